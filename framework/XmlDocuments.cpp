@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 bool writeXmlDocument (const juce::XmlElement& element, const juce::File& file)
@@ -306,6 +307,12 @@ std::unique_ptr<juce::XmlElement> parseXmlUtf8 (const char* bytes, size_t numByt
     return parseXmlBytes (bytes, numBytes, "UTF-8", error);
 }
 
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
+}
+
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::File& file, juce::String* error)
 {
     auto refuse = [error] (const juce::String& reason)
@@ -316,17 +323,28 @@ std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::File& file, juce
         return std::unique_ptr<juce::XmlElement>();
     };
 
-    if (!file.existsAsFile())
+    if (!file.exists())
         return refuse ("no such file");
 
-    // Checked before reading, so that a huge file is not even loaded.
-    if (file.getSize() > (juce::int64) maxXmlDocumentBytes)
-        return refuse (largerThanTheBound());
+    // Never opened: a pipe would hold the reader until a writer came, and a device has no size to
+    // check and may never end.
+    if (!isRegularFile (file))
+        return refuse ("not a regular file");
 
-    juce::MemoryBlock data;
+    juce::FileInputStream in (file);
 
-    if (!file.loadFileAsData (data))
+    if (!in.openedOk())
         return refuse ("cannot be read");
+
+    // Read up to one byte past the bound, whatever size the file gave: it may be growing.
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, (ssize_t) maxXmlDocumentBytes + 1);
+
+    if (in.getStatus().failed())
+        return refuse ("cannot be read");
+
+    if (data.getSize() > maxXmlDocumentBytes)
+        return refuse (largerThanTheBound());
 
     const auto* bytes = static_cast<const char*> (data.getData());
     auto size = data.getSize();

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-/** Reading and writing the plug-in's XML files. Every document the plug-in reads, from a chunk, a
-    file or a resource, goes through parseXmlText or parseXmlDocument: one strict XML 1.0 parser
-    (expat) that builds the juce::XmlElement tree the readers take, within the bounds below. */
+/** Reading and writing the plug-in's XML files. Every document the plug-in reads goes through one
+    strict XML 1.0 parser (expat) that builds the juce::XmlElement tree the readers take, within the
+    bounds below: a chunk's bytes through parseXmlUtf8, a resource through parseXmlText, a file
+    through parseXmlDocument. */
 
 /** The largest document any reader accepts. A whole state with every pattern and preset stays well
     below a megabyte. */
@@ -40,8 +41,13 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text, juce::
     copied into a juce::String first: the parser refuses bytes that are not UTF-8. */
 std::unique_ptr<juce::XmlElement> parseXmlUtf8 (const char* bytes, size_t numBytes, juce::String* error = nullptr);
 
-/** The document element of the file, or null when the file is missing, larger than the bound, or
-    refused as parseXmlText refuses text. The encoding comes from a byte order mark or the XML
-    declaration (UTF-8, UTF-16, ISO-8859-1 or US-ASCII); an encoding the parser does not know is
-    read as UTF-8. A zero byte ends a file that is not UTF-16. */
+/** True for a regular file, reached through any links: the only kind of file the plug-in opens to
+    read. A pipe would hold the reader until a writer came; a device may never end. */
+bool isRegularFile (const juce::File& file);
+
+/** The document element of the file, or null when the file is missing, no regular file, larger
+    than the bound, or refused as parseXmlText refuses text. Only a regular file is opened, and no
+    more than the bound and one byte is read from it. The encoding comes from a byte order mark or
+    the XML declaration (UTF-8, UTF-16, ISO-8859-1 or US-ASCII); an encoding the parser does not
+    know is read as UTF-8. A zero byte ends a file that is not UTF-16. */
 std::unique_ptr<juce::XmlElement> parseXmlDocument (const juce::File& file, juce::String* error = nullptr);

@@ -1,5 +1,6 @@
 #include "gui/controls/FileChooserLauncher.h"
 
+#include "framework/XmlDocuments.h"
 #include "gui/controls/LiftedWindow.h"
 #include "gui/controls/PseudoModalComponent.h"
 
@@ -18,10 +19,11 @@ struct BrowserParts
     juce::FileBrowserComponent browser;
 };
 
-/** Only a file that may be handed on: one the user chose that exists, when it must. */
+/** Only a file that may be handed on: one the user chose that exists, when it must, as a regular
+    file (nothing else is ever read). */
 bool isChoice (const juce::File& file, bool mustExist)
 {
-    return file != juce::File() && (!mustExist || file.existsAsFile());
+    return file != juce::File() && (!mustExist || isRegularFile (file));
 }
 } // namespace
 

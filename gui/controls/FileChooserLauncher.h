@@ -30,7 +30,7 @@ public:
     /** Makes the editor above the component (the nearest pseudo-modal desktop) the parent. */
     void setParentAbove (juce::Component& component);
 
-    /** One existing file. */
+    /** One existing regular file: a folder, device or pipe is refused as a missing file is. */
     virtual void launch (const juce::String& title, const juce::File& initialFile, const juce::String& wildcard,
                          Callback onChosen);
 

@@ -177,15 +177,29 @@ TEST (XmlDocuments, FilesAreBoundedAndReadInTheirOwnEncoding)
     ASSERT_NE (declared, nullptr);
     EXPECT_EQ (declared->getStringAttribute ("b"), eAcute);
 
-    // Just past the bound, though the document inside is whole.
+    // Up to the bound, and just past it though the document inside is whole.
+    for (const auto size : {maxXmlDocumentBytes, maxXmlDocumentBytes + 1})
     {
-        juce::FileOutputStream out (file);
-        out.setPosition (0);
-        out.truncate();
-        out << "<a/>";
-        out.writeRepeatedByte ('\n', maxXmlDocumentBytes - 3);
+        {
+            juce::FileOutputStream out (file);
+            out.setPosition (0);
+            out.truncate();
+            out << "<a/>";
+            out.writeRepeatedByte ('\n', size - 4);
+        }
+
+        EXPECT_EQ (parseXmlDocument (file, &error) != nullptr, size == maxXmlDocumentBytes);
+        EXPECT_EQ (error, size == maxXmlDocumentBytes ? "" : "larger than 8388608 bytes");
     }
 
-    EXPECT_EQ (parseXmlDocument (file, &error), nullptr);
-    EXPECT_EQ (error, "larger than 8388608 bytes");
+    // Neither a device nor a folder is opened; a file of a terabyte is read no further than the bound.
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) 1 << 40), 0);
+
+    for (const auto& [path, reason] : {std::pair<juce::String, juce::String> ("/dev/zero", "not a regular file"),
+                                       {temp.folder.getFullPathName(), "not a regular file"},
+                                       {file.getFullPathName(), "larger than 8388608 bytes"}})
+    {
+        EXPECT_EQ (parseXmlDocument (juce::File (path), &error), nullptr);
+        EXPECT_EQ (error, reason) << path;
+    }
 }

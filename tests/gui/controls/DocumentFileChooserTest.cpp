@@ -2,6 +2,8 @@
 #include "ControlsTestSupport.h"
 #include "tests/TempFolder.h"
 
+#include <sys/stat.h>
+
 using namespace controls_test;
 
 namespace
@@ -149,6 +151,35 @@ TEST (DocumentFileChooser, AsksBeforeReplacingAndReportsFailure)
     files.load ("Load pattern", "*.PXptr", [] (const juce::File&)
                 { return false; });
     EXPECT_EQ (files.getNotice()->getMessage(), "\"Groove.PXptr\" could not be loaded.");
+}
+
+// Needs a display, as the one below.
+TEST (FileChooserOnScreen, OwnLoadChooserHandsOnOnlyARegularFile)
+{
+    if (std::getenv ("PULSARET_EDITOR_DISPLAY") == nullptr || juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "no display, or zenity or kdialog is installed";
+
+    TempFolder temp;
+    ASSERT_EQ (::mkfifo (temp.file ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (temp.file ("Groove.PXptr").replaceWithText ("<a/>"));
+
+    // A device, the folder itself and a pipe are refused as a missing file is.
+    for (const auto* name : {"/dev/zero", "", "pipe", "missing", "Groove.PXptr"})
+    {
+        FileChooserLauncher launcher;
+        juce::File chosen;
+        launcher.launch ("Load pattern", temp.folder, "*", [&] (const juce::File& file) { chosen = file; });
+        ASSERT_NE (launcher.getChooserWindow(), nullptr);
+
+        for (auto* content : launcher.getChooserWindow()->getChildren())
+            for (auto* child : content->getChildren())
+                if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (child))
+                    browser->setFileName (temp.file (name).getFullPathName());
+
+        launcher.getChooserWindow()->exitModalState (1);
+        pumpPendingMessages();
+        EXPECT_EQ (chosen, juce::String (name) == "Groove.PXptr" ? temp.file (name) : juce::File()) << name;
+    }
 }
 
 #include "tests/X11TestHost.h"
