@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // pulsaret-render through its command line, rendering the product from a private copy of the library.
@@ -32,9 +35,14 @@ Run render (const std::vector<std::string>& arguments)
     if (!process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return {-1, "cannot start " PULSARET_RENDER};
 
-    const auto output = process.readAllProcessOutput().toStdString();
-    process.waitForProcessToFinish (60000);
-    return {(int) process.getExitCode(), output};
+    // Waited for before its output is read (a line or two): a tool that hangs is ended, not waited on for ever.
+    if (!process.waitForProcessToFinish (60000))
+    {
+        process.kill();
+        return {-1, "still running after 60 s"};
+    }
+
+    return {(int) process.getExitCode(), process.readAllProcessOutput().toStdString()};
 }
 
 std::vector<char> readFile (const fs::path& path)
@@ -83,6 +91,12 @@ TEST (RenderTool, RefusesWhatItCannotDoWithOneLineAndNoFile)
 
     writeFile (random, noise);
     const auto missing = (folder / "missing.state").string();
+    // Anything that opened the pipe to read it would wait for a writer; the terabyte is sparse.
+    const auto pipe = (folder / "pipe.state").string();
+    ASSERT_EQ (::mkfifo (pipe.c_str(), 0600), 0);
+    const auto huge = (folder / "huge.state").string();
+    writeFile (huge, noise);
+    fs::resize_file (huge, uintmax_t (1) << 40);
     const auto inputs = filesIn (folder);
 
     const auto noFolder = (folder / "no such folder" / "saved.state").string();
@@ -97,6 +111,10 @@ TEST (RenderTool, RefusesWhatItCannotDoWithOneLineAndNoFile)
         {{"--state", random}, "--state " + random + ": the plug-in refused this state"},
         {{"--state", cut}, "--state " + cut + ": the plug-in refused this state"},
         {{"--state", missing}, "--state " + missing + ": cannot read the file"},
+        {{"--state", "/dev/zero"}, "--state /dev/zero: not a regular file"},
+        {{"--state", pipe}, "--state " + pipe + ": not a regular file"},
+        {{"--state", folder.string()}, "--state " + folder.string() + ": not a regular file"},
+        {{"--state", huge}, "--state " + huge + ": the file is larger than 64 MiB, no state chunk"},
         {{"--param", "999=0.5"}, "--param 999=0.5: the plug-in has no parameter 999 (it has 47)"},
         {{"--param", "47=0.5"}, "--param 47=0.5: the plug-in has no parameter 47 (it has 47)"},
         {{"--param", "3=1.5"}, "--param 3=1.5: the value must be 0 to 1"},
@@ -131,6 +149,10 @@ TEST (RenderTool, RefusesWhatItCannotDoWithOneLineAndNoFile)
         std::error_code ignored;
         fs::remove (wav, ignored); // so that one row's failure stays its own
     }
+
+    // Nothing opened the pipe: a writer finds no reader on it.
+    EXPECT_EQ (::open (pipe.c_str(), O_WRONLY | O_NONBLOCK), -1);
+    EXPECT_EQ (errno, ENXIO);
 
     // The saved state is taken back: the render goes through and the WAV appears.
     const auto good = render ({library, wav, "--beats", "1", "--state", saved});

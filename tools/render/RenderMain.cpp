@@ -19,7 +19,7 @@ namespace
 constexpr int exitRefused = 2; // an argument the tool or the plug-in cannot take
 constexpr int exitFailed = 1;  // loading the plug-in or writing a file failed
 
-// Far above any state chunk a plug-in writes (ours is about 170 kB): the file is bounded before it is read.
+// Far above any state chunk a plug-in writes (ours is about 170 kB): no more of a file is read.
 constexpr uintmax_t maxStateBytes = 64 << 20;
 
 // The file is written as it renders, a stretch of about this many frames at a time (whole blocks), so the
@@ -259,23 +259,33 @@ bool checkParameters (const Scenario& s, const OfflineHost& host)
 bool restoreState (const std::string& path, OfflineHost& host)
 {
     std::error_code error;
-    const bool isFile = std::filesystem::is_regular_file (path, error);
-    const auto size = isFile ? std::filesystem::file_size (path, error) : 0;
 
-    if (!isFile || error)
+    if (!std::filesystem::exists (path, error))
         return refuse ("--state", path, "cannot read the file");
 
-    if (size == 0)
-        return refuse ("--state", path, "the file is empty");
-
-    if (size > maxStateBytes)
-        return refuse ("--state", path, "the file is larger than 64 MiB, no state chunk");
+    // Never opened: a pipe would hold the tool until a writer came, and a device may never end.
+    if (!std::filesystem::is_regular_file (path, error))
+        return refuse ("--state", path, "not a regular file");
 
     std::ifstream in (path, std::ios::binary);
-    std::vector<uint8_t> chunk ((size_t) size);
+    std::vector<uint8_t> chunk;
+    char piece[65536];
 
-    if (!in.read (reinterpret_cast<char*> (chunk.data()), (std::streamsize) size))
+    // Up to one byte past the bound, whatever size the file had: it may be growing.
+    while (in && chunk.size() <= maxStateBytes)
+    {
+        in.read (piece, (std::streamsize) std::min<uintmax_t> (sizeof (piece), maxStateBytes + 1 - chunk.size()));
+        chunk.insert (chunk.end(), piece, piece + in.gcount());
+    }
+
+    if (in.bad() || (!in.eof() && chunk.size() <= maxStateBytes))
         return refuse ("--state", path, "cannot read the file");
+
+    if (chunk.empty())
+        return refuse ("--state", path, "the file is empty");
+
+    if (chunk.size() > maxStateBytes)
+        return refuse ("--state", path, "the file is larger than 64 MiB, no state chunk");
 
     if ((host.getEffect()->flags & vst::EffectFlags::programChunks) == 0)
         return refuse ("--state", path, "the plug-in keeps no state chunks");
