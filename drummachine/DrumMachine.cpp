@@ -127,11 +127,7 @@ void DrumMachine::initialise()
     applyDefaultOutputAssignments();
     setPlayConfigDetails (0, getOutputChannelCount(), getSampleRate(), getBlockSize());
 
-    if (getDrumMapSource() == userDrumMap)
-        loadDrumMapFile (juce::File::isAbsolutePath (getUserDrumMapFile()) ? juce::File (getUserDrumMapFile()) : juce::File());
-    else
-        loadFactoryDrumMap();
-
+    loadStartUpDrumMap();
     sequencer->loadInitialPatterns();
 
     updatePatternDisplay();

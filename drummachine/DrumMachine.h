@@ -261,6 +261,8 @@ public:
     bool loadDrumMapFile (const juce::File& file) { return documents.loadDrumMapFile (file); }
     bool saveDrumMapFile (const juce::File& file) const { return documents.saveDrumMapFile (file); }
     bool loadFactoryDrumMap() { return documents.loadFactoryDrumMap(); }
+    void loadStartUpDrumMap() { documents.loadStartUpDrumMap(); }
+    juce::String getUnreadStartUpDrumMap() const { return documents.getUnreadStartUpDrumMap(); }
     juce::String getDrumMapFileExtension() const { return documents.getDrumMapFileExtension(); }
     juce::String getDrumMapWildcard() const { return documents.getDrumMapWildcard(); }
     juce::String getDrumMapFileFilter() const { return documents.getDrumMapFileFilter(); }

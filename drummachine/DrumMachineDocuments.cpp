@@ -241,6 +241,22 @@ bool DrumMachineDocuments::loadFactoryDrumMap()
     return document != nullptr && readDrumMapXml (*document);
 }
 
+void DrumMachineDocuments::loadStartUpDrumMap()
+{
+    unreadStartUpDrumMap.clear();
+
+    if (drumMapSource == userDrumMap)
+    {
+        if (juce::File::isAbsolutePath (drumMapUserFile) && loadDrumMapFile (juce::File (drumMapUserFile)))
+            return;
+
+        // An empty map would leave every key silent, and nothing would say why.
+        unreadStartUpDrumMap = drumMapUserFile;
+    }
+
+    loadFactoryDrumMap();
+}
+
 juce::String DrumMachineDocuments::getDrumMapFileExtension() const
 {
     return "." + owner.getPluginPrefix() + "drmap";

@@ -38,6 +38,13 @@ public:
     bool loadDrumMapFile (const juce::File& file);
     bool saveDrumMapFile (const juce::File& file) const;
     bool loadFactoryDrumMap();
+
+    /** The map the settings choose; a user map that cannot be read gives way to the factory map. */
+    void loadStartUpDrumMap();
+
+    /** The user map that loadStartUpDrumMap could not read, or empty. */
+    juce::String getUnreadStartUpDrumMap() const { return unreadStartUpDrumMap; }
+
     juce::String getDrumMapFileExtension() const;
     juce::String getDrumMapWildcard() const;
     juce::String getDrumMapFileFilter() const;
@@ -57,4 +64,5 @@ private:
 
     int drumMapSource = factoryDrumMap;
     juce::String drumMapUserFile;
+    juce::String unreadStartUpDrumMap;
 };

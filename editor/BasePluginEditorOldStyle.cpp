@@ -5,6 +5,7 @@
 #include "editor/OptionsWindow.h"
 #include "editor/PresetsSettingsComponent.h"
 #include "framework/BasePluginOldStyle.h"
+#include "gui/EmbeddedFonts.h"
 #include "gui/controls/DefaultResourcesRadioButtons.h"
 #include "gui/widgets/GFXDisplay.h"
 
@@ -78,6 +79,24 @@ void BasePluginEditorOldStyle::placeStartUpGroup (DefaultResourcesRadioButtons& 
     auto& path = group.getPathComponent();
     // The button keeps clear of the rounded frame as the radio buttons do on the left.
     path.setSize (juce::jmax (0, width - path.getX() - 2 * group.getTextGap()), path.getHeight());
+}
+
+void BasePluginEditorOldStyle::updateStartUpNote (juce::Label& note, DefaultResourcesRadioButtons& group,
+                                                  const juce::String& unreadPath, const juce::String& standIn)
+{
+    const bool shown = unreadPath.isNotEmpty() && group.getSelectedIndex() == group.getNumItems() - 1
+                       && group.getPathComponent().getPath() == unreadPath;
+    const auto name = unreadPath.fromLastOccurrenceOf ("/", false, false);
+    note.setFont (EmbeddedFonts::tahoma (13.0f));
+    note.setBorderSize ({});
+    note.setText (shown ? "\"" + name + "\" could not be loaded at start-up; " + standIn + "." : juce::String(),
+                  juce::dontSendNotification);
+    note.setVisible (shown);
+}
+
+void BasePluginEditorOldStyle::placeStartUpNote (juce::Label& note, const DefaultResourcesRadioButtons& group)
+{
+    note.setBounds (group.getX(), group.getBottom() + 4, group.getWidth(), 15);
 }
 
 void BasePluginEditorOldStyle::followDialogFolder (DocumentFileChooser& chooser, BasePluginOldStyle& plugin)

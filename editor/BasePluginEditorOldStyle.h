@@ -36,6 +36,13 @@ public:
         field to the frame's right edge, so that long paths have room. */
     static void placeStartUpGroup (DefaultResourcesRadioButtons& group, int x, int y, int width);
 
+    /** The line under a start-up group that names the user file the plug-in could not read when it
+        started (unreadPath; empty when none) and says what stands in for it. Shown only while the
+        group still chooses that file, so that the musician knows why another plays. */
+    static void updateStartUpNote (juce::Label& note, DefaultResourcesRadioButtons& group, const juce::String& unreadPath,
+                                   const juce::String& standIn);
+    static void placeStartUpNote (juce::Label& note, const DefaultResourcesRadioButtons& group);
+
     /** Makes the chooser open in the plug-in's dialog folder and move it to each file read or written. */
     static void followDialogFolder (DocumentFileChooser& chooser, BasePluginOldStyle& plugin);
 

@@ -19,6 +19,7 @@ DrumMachineEditor::DrumMapSettingsComponent::DrumMapSettingsComponent (DrumMachi
     defaultMapChoice.getPathComponent().setChooserWildcard (plugin.getDrumMapFileFilter());
     followDialogFolder (defaultMapChoice.getPathComponent(), plugin);
     addAndMakeVisible (defaultMapChoice);
+    addChildComponent (startUpNote);
 
     updateFromPlugin();
 }
@@ -31,6 +32,12 @@ void DrumMachineEditor::DrumMapSettingsComponent::updateFromPlugin()
 
     // Compared exactly: paths differing only in letter case name different files here.
     defaultMapChoice.getPathComponent().setPath (plugin.getUserDrumMapFile(), false);
+    refreshStartUpNote();
+}
+
+void DrumMachineEditor::DrumMapSettingsComponent::refreshStartUpNote()
+{
+    updateStartUpNote (startUpNote, defaultMapChoice, plugin.getUnreadStartUpDrumMap(), "the factory map is in use");
 }
 
 void DrumMachineEditor::DrumMapSettingsComponent::buttonClicked (juce::Button* button)
@@ -48,6 +55,8 @@ void DrumMachineEditor::DrumMapSettingsComponent::radioButtonsChanged (RadioButt
 {
     if (radioButtons == &defaultMapChoice && radioButtons->getSelectedIndex() >= 0)
         plugin.setDrumMapSource (radioButtons->getSelectedIndex());
+
+    refreshStartUpNote();
 }
 
 void DrumMachineEditor::DrumMapSettingsComponent::pathChanged (PathComponent* path)
@@ -58,6 +67,7 @@ void DrumMachineEditor::DrumMapSettingsComponent::pathChanged (PathComponent* pa
     // A chosen file is the start-up map: the group shows so before it reports itself.
     plugin.setUserDrumMapFile (path->getPath());
     defaultMapChoice.setSelectedIndex (defaultMapChoice.getNumItems() - 1, false);
+    refreshStartUpNote();
 }
 
 void DrumMachineEditor::DrumMapSettingsComponent::resized()
@@ -65,4 +75,5 @@ void DrumMachineEditor::DrumMapSettingsComponent::resized()
     currentMapPanel.setFixedWidth (getWidth());
     currentMapPanel.setTopLeftPosition (0, 0);
     placeStartUpGroup (defaultMapChoice, 0, currentMapPanel.getBottom() + 10, getWidth());
+    placeStartUpNote (startUpNote, defaultMapChoice);
 }

@@ -30,11 +30,14 @@ public:
     TextButtonEx& getSaveButton() noexcept { return saveButton; }
     DefaultResourcesRadioButtons& getDefaultMapChoice() noexcept { return defaultMapChoice; }
     PanelComponent& getCurrentMapPanel() noexcept { return currentMapPanel; }
+    juce::Label& getStartUpNote() noexcept { return startUpNote; }
 
     /** Loads and saves the map files; tests give it a scripted launcher. */
     DocumentFileChooser& getDocumentChooser() noexcept { return documents; }
 
 private:
+    void refreshStartUpNote();
+
     DrumMachine& plugin;
 
     PanelComponent currentMapPanel{"Current drum map"};
@@ -42,6 +45,7 @@ private:
     TextButtonEx loadButton{"Load", 1};
     TextButtonEx saveButton{"Save", 1};
     DefaultResourcesRadioButtons defaultMapChoice{"Default drum map", {"Factory map", "User defined"}};
+    juce::Label startUpNote;
     DocumentFileChooser documents{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrumMapSettingsComponent)

@@ -31,6 +31,7 @@ DrumMachineEditor::PatternsSettingsComponent::PatternsSettingsComponent (DrumMac
         addGroup ("Default patterns", DrumMachineSeq::commonPatternSet);
     }
 
+    addChildComponent (startUpNote);
     updateFromPlugin();
 }
 
@@ -48,6 +49,16 @@ void DrumMachineEditor::PatternsSettingsComponent::updateFromPlugin()
         // path component compares them exactly.
         groups[i]->getPathComponent().setPath (sequencer->getPatternsFile (kinds[i]), false);
     }
+
+    refreshStartUpNote();
+}
+
+void DrumMachineEditor::PatternsSettingsComponent::refreshStartUpNote()
+{
+    // Only the common set is loaded when the plug-in starts.
+    if (const int i = kinds.indexOf (DrumMachineSeq::commonPatternSet); i >= 0)
+        updateStartUpNote (startUpNote, *groups[i], plugin.getSequencer()->getUnreadStartUpPatterns(),
+                           "the factory patterns are in use");
 }
 
 void DrumMachineEditor::PatternsSettingsComponent::radioButtonsChanged (RadioButtons* radioButtons)
@@ -56,6 +67,8 @@ void DrumMachineEditor::PatternsSettingsComponent::radioButtonsChanged (RadioBut
 
     if (i >= 0 && radioButtons->getSelectedIndex() >= 0)
         plugin.getSequencer()->setPatternsSource (radioButtons->getSelectedIndex(), kinds[i]);
+
+    refreshStartUpNote();
 }
 
 void DrumMachineEditor::PatternsSettingsComponent::pathChanged (PathComponent* path)
@@ -83,6 +96,8 @@ void DrumMachineEditor::PatternsSettingsComponent::pathChanged (PathComponent* p
         // The file is the start-up source: the group shows so before it reports itself.
         groups[i]->setSelectedIndex (groups[i]->getNumItems() - 1, false);
     }
+
+    refreshStartUpNote();
 }
 
 void DrumMachineEditor::PatternsSettingsComponent::resized()
@@ -94,4 +109,7 @@ void DrumMachineEditor::PatternsSettingsComponent::resized()
         placeStartUpGroup (*group, 0, y, getWidth());
         y = group->getBottom() + 10;
     }
+
+    if (const int i = kinds.indexOf (DrumMachineSeq::commonPatternSet); i >= 0)
+        placeStartUpNote (startUpNote, *groups[i]);
 }

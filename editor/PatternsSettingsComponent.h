@@ -23,10 +23,16 @@ public:
     int getNumGroups() const noexcept { return groups.size(); }
     DefaultResourcesRadioButtons& getGroup (int index) noexcept { return *groups[index]; }
 
+    /** Under the group of the set loaded at start-up. */
+    juce::Label& getStartUpNote() noexcept { return startUpNote; }
+
 private:
+    void refreshStartUpNote();
+
     DrumMachine& plugin;
     juce::OwnedArray<DefaultResourcesRadioButtons> groups;
     juce::Array<int> kinds; // the pattern set of each group
+    juce::Label startUpNote;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternsSettingsComponent)
 };

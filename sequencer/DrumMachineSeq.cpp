@@ -365,17 +365,21 @@ void DrumMachineSeq::loadInitialPatterns()
         getPattern (i)->name = "Pattern " + juce::String (i + 1);
 
     const auto& set = resources[commonPatternSet];
+    unreadStartUpPatterns.clear();
 
-    if (set.source == factoryPatterns)
+    if (set.source == clearPatterns)
+        return;
+
+    if (set.source == userDefinedPatterns)
     {
-        loadFactoryPatterns();
+        if (juce::File::isAbsolutePath (set.file) && loadPatternBankFile (juce::File (set.file), commonPatternSet))
+            return;
+
+        // As with the presets: the factory bank stands in, and the settings keep the choice.
+        unreadStartUpPatterns = set.file;
     }
-    else if (set.source == userDefinedPatterns && set.file.isNotEmpty())
-    {
-        // An unreadable user bank leaves the named empty patterns.
-        if (juce::File::isAbsolutePath (set.file))
-            loadPatternBankFile (juce::File (set.file), commonPatternSet);
-    }
+
+    loadFactoryPatterns();
 }
 
 //==============================================================================

@@ -130,8 +130,12 @@ public:
     void setHostPatternsFile (const juce::String& path);
     void setNativePatternsFile (const juce::String& path);
 
-    /** Names every pattern "Pattern n", then loads the start-up source. */
+    /** Names every pattern "Pattern n", then loads the start-up source; a user bank that cannot
+        be read gives way to the factory bank. */
     virtual void loadInitialPatterns();
+
+    /** The user bank that loadInitialPatterns could not read, or empty. */
+    juce::String getUnreadStartUpPatterns() const { return unreadStartUpPatterns; }
 
     //==============================================================================
     // Players (audio thread)
@@ -321,6 +325,7 @@ private:
     int tapPlayer = nativePlayer;
 
     SetResources resources[3];
+    juce::String unreadStartUpPatterns;
 
     const juce::CriticalSection* swapLock = nullptr;
 

@@ -96,19 +96,35 @@ TEST (DrumMapFiles, SavedMapReadsBackTheSame)
     EXPECT_EQ (plugin.getDrumMap(), saved);
 }
 
-TEST (DrumMapFiles, UserMapIsLoadedAtStartUp)
+TEST (DrumMapFiles, UserMapIsLoadedAtStartUpOrGivesWayToTheFactoryMap)
 {
     const auto folder = juce::File::createTempFile ("pulsaret-map");
     folder.createDirectory();
     const auto file = folder.getChildFile ("user.PXdrmap");
-    file.replaceWithText (R"(<DrumMap application="Pulsaret" ver="1.1" name="User"><assign midiKey="10" instrument="SD"/></DrumMap>)");
+    const juce::String map = R"(<DrumMap application="Pulsaret" ver="1.1" name="User"><assign midiKey="10" instrument="SD"/></DrumMap>)";
+    file.replaceWithText (map);
+    const auto settingsNaming = [] (const juce::File& f)
+    { return "<UserSettings application=\"Pulsaret\"><ResourcesSettings><DrumMap default=\"userDefinedDrumMap\" file=\"" + f.getFullPathName() + "\"/></ResourcesSettings></UserSettings>"; };
 
     {
-        PulsaretTestHost host ("<UserSettings application=\"Pulsaret\"><ResourcesSettings><DrumMap default=\"userDefinedDrumMap\" file=\"" + file.getFullPathName() + "\"/></ResourcesSettings></UserSettings>");
+        PulsaretTestHost host (settingsNaming (file));
         EXPECT_EQ (host.plugin->getDrumMapSource(), DrumMachine::userDrumMap);
         EXPECT_EQ (host.plugin->getDrumMap().getName(), "User");
         EXPECT_EQ (host.plugin->getDrumMapEntry (10), 1);
         EXPECT_EQ (host.plugin->getDrumMapEntry (36), -1);
+        EXPECT_EQ (host.plugin->getUnreadStartUpDrumMap(), "");
+    }
+
+    // A map that is missing or refused would leave every key silent.
+    const auto refused = folder.getChildFile ("future.PXdrmap");
+    refused.replaceWithText (map.replace ("1.1", "2.0"));
+
+    for (const auto& unread : {folder.getChildFile ("missing.PXdrmap"), refused})
+    {
+        PulsaretTestHost host (settingsNaming (unread));
+        EXPECT_EQ (host.plugin->getUnreadStartUpDrumMap(), unread.getFullPathName());
+        EXPECT_EQ (host.outputsSoundingAfter (36), std::vector<int>{1}) << unread.getFileName();
+        EXPECT_EQ (host.outputsSoundingAfter (38), std::vector<int>{1}) << unread.getFileName();
     }
 
     folder.deleteRecursively();

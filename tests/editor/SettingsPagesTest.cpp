@@ -235,6 +235,12 @@ TEST (SettingsPages, StartUpChoicesReachTheSettingsFileAndTheNextInstance)
     EXPECT_EQ (nextPatterns.getGroup (0).getPathComponent().getPath(), userBank);
     EXPECT_EQ (nextMap.getDefaultMapChoice().getSelectedIndex(), 1);
     EXPECT_EQ (nextMap.getDefaultMapChoice().getPathComponent().getPath(), userMap);
+
+    // The map was never written, so the next instance plays the factory map and its page says why.
+    EXPECT_EQ (nextMap.getStartUpNote().getText(), "\"Kit.PXdrmap\" could not be loaded at start-up; the factory map is in use.");
+    EXPECT_TRUE (nextMap.getStartUpNote().isVisible());
+    select (nextMap.getDefaultMapChoice(), 0);
+    EXPECT_FALSE (nextMap.getStartUpNote().isVisible());
     EXPECT_EQ (DrumMachineEditor::OutputsSettingsComponent (*next.plugin).getTypeChoice().getSelectedIndex(), 1);
 }
 
@@ -337,8 +343,12 @@ TEST (SettingsPages, Pictures)
     auto* options = editor.getOptionsWindow();
     host.plugin->setUserDrumMapFile ("/home/musician/Kits/Studio.PXdrmap");
     host.seq().setPatternsFile ("/home/musician/Projects/Live sets/Winter tour/Second half/Grooves and fills.PXptrb");
+    host.plugin->loadStartUpDrumMap(); // as if both had been chosen when the plug-in started
+    host.seq().loadInitialPatterns();
     editor.getDrumMapPage()->updateFromPlugin();
     editor.getPatternsPage()->updateFromPlugin();
+    EXPECT_EQ (editor.getPatternsPage()->getStartUpNote().getText(),
+               "\"Grooves and fills.PXptrb\" could not be loaded at start-up; the factory patterns are in use.");
     host.click<GFXButton> ("OptionsButton");
     ASSERT_TRUE (options->isVisible());
 

@@ -297,7 +297,7 @@ TEST (PatternFiles, StartUpSourcesAndInitialPatterns)
         ASSERT_EQ (p.getTrackString (0), "................");
     }
 
-    // User defined: the bank file; an unreadable one leaves the named patterns.
+    // User defined: the bank file; an unreadable one gives way to the factory bank, and is named.
     seq.getPattern (0)->name = "From File";
     const auto bank = temp.folder.getChildFile ("user.PXptrb");
     ASSERT_TRUE (seq.savePatternBankFile (bank));
@@ -309,11 +309,14 @@ TEST (PatternFiles, StartUpSourcesAndInitialPatterns)
     EXPECT_EQ (user.getPatternName (0), "From File");
     EXPECT_EQ (user.getPatternName (1), "Empty");
 
-    PulsaretSeq broken (owner);
-    broken.setPatternsFile (temp.folder.getChildFile ("gone.PXptrb").getFullPathName());
-    broken.loadInitialPatterns();
-    EXPECT_EQ (broken.getPatternName (0), "Pattern 1");
-    broken.setPatternsFile ("relative/name.PXptrb");
-    broken.loadInitialPatterns();
-    EXPECT_EQ (broken.getPatternName (95), "Pattern 96");
+    EXPECT_EQ (user.getUnreadStartUpPatterns(), "");
+
+    for (const auto& path : {temp.folder.getChildFile ("gone.PXptrb").getFullPathName(), juce::String ("relative/name.PXptrb")})
+    {
+        PulsaretSeq broken (owner);
+        broken.setPatternsFile (path);
+        broken.loadInitialPatterns();
+        EXPECT_EQ (broken.getPatternName (0), "Swinged Funk") << path;
+        EXPECT_EQ (broken.getUnreadStartUpPatterns(), path);
+    }
 }
