@@ -144,6 +144,7 @@ struct Row
     std::string name;
     std::string text;
     std::optional<std::string> readsAs; // none: refused
+    fs::path instead = {}; // the file that stands where the document would
 };
 
 std::string fill (const Carrier& c, const std::string& inside, const std::string& number = {}, const std::string& ccEntry = {}, const std::string& version = "1.1")
@@ -177,6 +178,11 @@ std::vector<Row> rowsFor (const Carrier& c, const fs::path& fifo)
 
     if (c.way == Way::drumMapFile)
         rows.push_back ({"drum map version 2.0", fill (c, {}, {}, {}, "2.0"), {}});
+
+    // What is not a regular file is never opened: a device may never end, a pipe never answer.
+    if (c.resourceSetting[0] != 0 || c.way == Way::settingsFile)
+        for (const auto& special : {fs::path ("/dev/zero"), fifo, fifo.parent_path()})
+            rows.push_back ({"the file is " + special.string(), {}, {}, special});
 
     if (c.way == Way::midiMapFile)
         rows.push_back ({"CC x1", fill (c, {}, "x1"), clean});
@@ -223,8 +229,9 @@ class Reader
 {
 public:
     virtual ~Reader() = default;
-    /** The state chunk after reading; accepted tells whether the product took the document. */
-    virtual std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted) = 0;
+    /** The state chunk after reading; accepted tells whether the product took the document. Where the
+        document is a file, instead may name what stands in its place. */
+    virtual std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted, const fs::path& instead = {}) = 0;
 };
 
 /** The chunks, through the entry point of a private copy of the library. */
@@ -240,7 +247,7 @@ public:
         baseline = host.getChunk();
     }
 
-    std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted) override
+    std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted, const fs::path& = {}) override
     {
         host.setChunk (baseline);
         accepted = text.has_value() && host.setChunk (chunkOf (*text), program) == 1;
@@ -265,7 +272,7 @@ public:
     {
     }
 
-    std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted) override
+    std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted, const fs::path& instead = {}) override
     {
         const auto settings = folder / "Pulsaret.ini";
         const auto file = folder / (std::string ("user") + carrier.extension);
@@ -275,17 +282,19 @@ public:
 
         if (carrier.way == Way::settingsFile)
         {
-            if (text.has_value())
+            if (!instead.empty())
+                fs::create_symlink (instead, settings);
+            else if (text.has_value())
                 writeText (settings, *text);
         }
         else
         {
             // No document: the settings name a file that is not there.
             writeText (settings, "<UserSettings application=\"Pulsaret\"><ResourcesSettings>"
-                                     + replaced (carrier.resourceSetting, "%", (text.has_value() ? file : folder / "missing").string())
+                                     + replaced (carrier.resourceSetting, "%", (!instead.empty() ? instead : text.has_value() ? file : folder / "missing").string())
                                      + "</ResourcesSettings></UserSettings>");
 
-            if (text.has_value())
+            if (text.has_value() && instead.empty())
                 writeText (file, *text);
         }
 
@@ -296,12 +305,13 @@ public:
         if (!tool.start (juce::StringArray{PULSARET_RENDER, copy.getPath().string(), (folder / "out.wav").string(), "--beats", "0.25", "--save-state", state.string()}))
             return {};
 
-        const auto output = tool.readAllProcessOutput();
+        // Waited for before its output is read (one line): a tool stuck on a file is ended, not waited on.
+        const bool finished = tool.waitForProcessToFinish (15000);
 
-        if (!tool.waitForProcessToFinish (20000) || tool.getExitCode() != 0)
+        if (!finished || tool.getExitCode() != 0)
         {
-            ADD_FAILURE() << carrier.name << ": pulsaret-render failed: " << output;
             tool.kill();
+            ADD_FAILURE() << carrier.name << ": pulsaret-render " << (finished ? "failed: " + tool.readAllProcessOutput() : "still running after 15 s");
             return {};
         }
 
@@ -326,7 +336,7 @@ public:
         host.plugin->getStateInformation (baseline);
     }
 
-    std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted) override
+    std::vector<uint8_t> read (const std::optional<std::string>& text, bool& accepted, const fs::path& = {}) override
     {
         auto& plugin = *host.plugin;
         plugin.setStateInformation (baseline.getData(), (int) baseline.getSize());
@@ -381,6 +391,7 @@ TEST (DamagedDocuments, EveryWayInLeavesTheStateOrReadsTheWellFormedPart)
     // The slowest row through pulsaret-render (which counts the tool's own start) and of the others.
     double slowest[2] = {0.0, 0.0};
     std::string slowestRow[2];
+    std::vector<uint8_t> fresh; // the settings file's carrier comes first: no file at all
 
     for (const auto& carrier : carriers)
     {
@@ -388,6 +399,13 @@ TEST (DamagedDocuments, EveryWayInLeavesTheStateOrReadsTheWellFormedPart)
         bool accepted = false;
         const auto untouched = reader->read (std::nullopt, accepted);
         ASSERT_GT (untouched.size(), 1000u) << carrier.name;
+
+        // A file named by the settings that cannot be read leaves the factory resource, as a fresh instance has it.
+        if (!saysWhetherTaken (carrier.way))
+        {
+            fresh = fresh.empty() ? untouched : fresh;
+            EXPECT_TRUE (untouched == fresh) << carrier.name;
+        }
         std::map<std::string, std::vector<uint8_t>> wellFormed;
 
         for (const auto& row : rowsFor (carrier, fifo))
@@ -397,7 +415,7 @@ TEST (DamagedDocuments, EveryWayInLeavesTheStateOrReadsTheWellFormedPart)
             {
                 const Watchdog watchdog (name);
                 const auto start = SteadyClock::now();
-                state = reader->read (row.text, accepted);
+                state = reader->read (row.text, accepted, row.instead);
                 const double seconds = std::chrono::duration<double> (SteadyClock::now() - start).count();
 
                 const int tool = saysWhetherTaken (carrier.way) ? 0 : 1;
