@@ -124,7 +124,8 @@ TEST (NumberText, DocumentNumbersAreWholeTextsOrNone)
     } numbers[] = {
         {"0.5", 0.5, 0.5}, {" -1.25e2 ", -125.0, -125.0}, {"+.5", 0.5, 0.5}, {"5.", 5.0, 5.0}, {"1E-3", 0.001, 0.001}, {"0.200000003", 0.200000003, 0.200000003},
         {"1e-99999", 0.0, 0.0}, {"0.0000001e-320", 0.0, 0.0}, {"1e308", 1e308, 1e308},
-        {"1e9999999999", noNumber, huge}, {"-1e309", noNumber, -huge}, {"0.01e311", noNumber, huge}, {"0.001e311", 1e308, 1e308},
+        {"1e9999999999", noNumber, huge}, {"1e99999999999999999999", noNumber, huge}, {"1e9223372036854775808", noNumber, huge},
+        {"-1e309", noNumber, -huge}, {"0.01e311", noNumber, huge}, {"0.001e311", 1e308, 1e308},
         {"", noNumber, 0.0}, {".", noNumber, 0.0}, {"e5", noNumber, 0.0}, {"x1", noNumber, 0.0}, {"1x", noNumber, 1.0}, {"1e", noNumber, 1.0},
         {"1e+", noNumber, 1.0}, {"1,5", noNumber, 1.0}, {"0x1p3", noNumber, 0.0}, {"inf", noNumber, huge}, {"-INF", noNumber, -huge},
     };

@@ -398,6 +398,11 @@ TEST (PresetFiles, PresetsStateRestoresTheBankAndSelectsWithoutApplying)
     EXPECT_EQ (other.value (0), 0.0625f);
     EXPECT_EQ (other.getCurrentPreset(), 9);
 
+    // A damaged number selects nothing, not the first preset.
+    state->getChildElement (1)->setAttribute ("currentPreset", "3x");
+    other.loadPluginStateXml (*state);
+    EXPECT_EQ (other.getCurrentPreset(), 9);
+
     // Another application's state is ignored.
     state->setAttribute ("application", "Other");
     other.clearPresets();
