@@ -25,7 +25,10 @@ juce::String percentText (float normalised)
 }
 } // namespace
 
+// Presets hold the parameters before the main volume; the state also holds the rest up to the
+// output numbers, which belong to the settings.
 DrumMachine::DrumMachine()
+    : BasePluginOldStyle (ParameterId::mainVolume, ParameterId::firstOutputNumber - ParameterId::mainVolume)
 {
     for (auto& flag : activityFlags)
         flag.store (0);

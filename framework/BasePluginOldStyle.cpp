@@ -24,8 +24,10 @@ bool isAbsolutePath (const juce::String& path)
 const char* const presetsSourceNames[] = {"factoryPresets", "clearPresets", "userDefinedPresets"};
 } // namespace
 
-BasePluginOldStyle::BasePluginOldStyle()
-    : presets (numPresetSlots, numPresetableParameters)
+BasePluginOldStyle::BasePluginOldStyle (int numPresetable, int numNotPresetable)
+    : numPresetableParameters (numPresetable)
+    , numNotPresetableParameters (numNotPresetable)
+    , presets (numPresetSlots, numPresetableParameters)
 {
     auto& store = getParameterManager();
 
@@ -533,7 +535,7 @@ std::unique_ptr<juce::XmlElement> BasePluginOldStyle::createUserSettingsXml()
 
 int BasePluginOldStyle::getNumSavedParameters() const
 {
-    return numSavedParameters;
+    return numPresetableParameters + numNotPresetableParameters;
 }
 
 void BasePluginOldStyle::handleEvent (int uid)

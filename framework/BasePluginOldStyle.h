@@ -5,7 +5,6 @@
 #include "framework/PresetList.h"
 #include "framework/PresetListener.h"
 #include "framework/PresetSlot.h"
-#include "generated/PulsaretIds.h"
 
 #include <atomic>
 #include <memory>
@@ -49,7 +48,9 @@ public:
         silentChanging = 1
     };
 
-    BasePluginOldStyle();
+    /** Presets hold the parameters from uid 0 up to numPresetable; the state also saves the
+        numNotPresetable after them. */
+    BasePluginOldStyle (int numPresetable, int numNotPresetable);
     ~BasePluginOldStyle() override;
 
     /** Host table, dialog folder, the base's start-up (listeners, settings,
@@ -111,7 +112,7 @@ public:
     void loadUserSettingsXml (const juce::XmlElement& element) override;
     std::unique_ptr<juce::XmlElement> createUserSettingsXml() override;
 
-    /** The parameters before the output numbers go into the state document. */
+    /** The presetable and the not presetable parameters go into the state document. */
     int getNumSavedParameters() const override;
 
     /** Next, previous, copy, paste and store. */
@@ -257,11 +258,8 @@ private:
     std::atomic<int> changingMode{normalChanging};
     std::atomic<int> currentPreset{0};
 
-    // Presets hold the parameters before the main volume; the state also holds the rest up to the
-    // output numbers, which belong to the settings.
-    const int numSavedParameters = ParameterId::firstOutputNumber;
-    const int numPresetableParameters = ParameterId::mainVolume;
-    const int numNotPresetableParameters = ParameterId::firstOutputNumber - ParameterId::mainVolume;
+    const int numPresetableParameters;
+    const int numNotPresetableParameters;
 
     juce::String bankName{"Preset Bank"};
     PresetList presets;

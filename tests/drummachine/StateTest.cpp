@@ -70,6 +70,8 @@ TEST (DrumMachineState, WholeStateRoundTripsByteForByteIntoAFreshInstance)
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ (document->getChildElement (i)->getTagName(), order[i]);
 
+    EXPECT_EQ (document->getChildElement (4)->getNumChildElements(), 47); // the host's parameters, uids 0 to 46
+
     auto* chain = document->getChildElement (0)->getChildByName ("ChainPatterns");
     ASSERT_NE (chain, nullptr);
     EXPECT_EQ (chain->getStringAttribute ("first"), "4");

@@ -10,7 +10,8 @@ class PresetTestPlugin : public BasePluginOldStyle
 {
 public:
     explicit PresetTestPlugin (const juce::File& settingsFile = {}, bool withChangingSetting = true)
-        : changingSetting (withChangingSetting)
+        : BasePluginOldStyle (24, 23)
+        , changingSetting (withChangingSetting)
     {
         setUserSettingsFile (settingsFile != juce::File() ? settingsFile
                                                           : juce::File::getSpecialLocation (juce::File::tempDirectory)
