@@ -206,8 +206,9 @@ public:
     /** Writes createCurrentSettingsXml to the file. */
     bool saveCurrentSettingsFile (const juce::File& file);
 
-    /** Reads a bank file and applies the current preset. The file's folder
-        becomes the dialog folder either way. */
+    /** Reads a bank file and applies the current preset; only then does the
+        file's folder become the dialog folder. False, changing nothing, for a
+        file that cannot be read or is no bank. */
     bool loadBankFile (const juce::File& file);
     bool saveBankFile (const juce::File& file);
 
