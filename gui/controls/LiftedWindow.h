@@ -61,8 +61,6 @@ public:
         it on to another of its controls. A window that is not on the desktop is only lowered. */
     void putBack (bool visible);
 
-    bool isLifted() const noexcept { return lifted; }
-
     /** For the focus target's focusLost: true when the loss is only the host handing the
         focus to the editor's window while the pointer rests on ours; the focus is then
         asked back and the edit goes on. */

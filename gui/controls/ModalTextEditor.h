@@ -50,9 +50,6 @@ public:
     /** An edit runs from the focus gained to the focus lost, Return or Escape. */
     bool isEditing() const noexcept { return editing; }
 
-    /** True while lifted into its own temporary window. */
-    bool isInOwnWindow() const noexcept { return isOnDesktop(); }
-
     const juce::String& getTextBeforeEdit() const noexcept { return textBeforeEdit; }
 
     /** Takes the keyboard focus, which begins an edit. The window system's focus is noted
