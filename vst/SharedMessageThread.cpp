@@ -1,9 +1,10 @@
 #include "vst/SharedMessageThread.h"
 
-// For the display connection's event queue (below).
+// For the display connection's event queue and its errors (below).
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <system_error>
@@ -65,6 +66,47 @@ void wakeForQueuedWindowEvents()
     wake.xclient.format = 32;
     x->xSendEvent (display, juce::juce_messageWindowHandle, False, NoEventMask, &wake);
     x->xFlush (display);
+}
+
+/** Xlib's error handler is the process's. An error on the toolkit's own connection (a window that the host
+    destroyed while the editor still used it) is ours to ignore, as JUCE does only in applications of its own:
+    a host's handler may end the process on it, and Xlib's default one does. Any other error goes on to the
+    handler that was there before. Set while instances live, through Xlib loaded at run time as JUCE loads it. */
+void* xlib = nullptr;
+XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
+XErrorHandler previousErrorHandler = nullptr; // Xlib's default one when none was set
+
+int handleError (::Display* display, XErrorEvent* error)
+{
+    auto* windows = juce::XWindowSystem::getInstanceWithoutCreating();
+
+    if (windows != nullptr && windows->getDisplay() == display)
+        return 0;
+
+    return previousErrorHandler != nullptr ? previousErrorHandler (display, error) : 0;
+}
+
+void installErrorHandler()
+{
+    xlib = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    setErrorHandler = xlib != nullptr ? reinterpret_cast<decltype (setErrorHandler)> (::dlsym (xlib, "XSetErrorHandler")) : nullptr;
+
+    if (setErrorHandler != nullptr)
+        previousErrorHandler = setErrorHandler (handleError);
+}
+
+void removeErrorHandler()
+{
+    // A handler that the host set over ours meanwhile stays.
+    if (setErrorHandler != nullptr)
+        if (const auto current = setErrorHandler (previousErrorHandler); current != handleError)
+            setErrorHandler (current);
+
+    if (xlib != nullptr)
+        ::dlclose (xlib);
+
+    xlib = nullptr;
+    setErrorHandler = nullptr;
 }
 } // namespace
 
@@ -134,6 +176,7 @@ bool SharedMessageThread::acquire()
 
         started->ready.wait (-1);
         thread = started;
+        installErrorHandler();
     }
 
     ++users;
@@ -155,6 +198,7 @@ void SharedMessageThread::release()
     thread->worker.join();
     delete thread;
     thread = nullptr;
+    removeErrorHandler();
 }
 
 int SharedMessageThread::getNumUsers()

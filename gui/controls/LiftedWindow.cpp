@@ -3,9 +3,9 @@
 namespace
 {
 constexpr int tickMs = 20;
-constexpr int ticksPerRaise = 10;   // asks the window manager again every 200 ms
-constexpr int ticksPerFollow = 10;  // nothing tells an embedded window that the host's window moved
-constexpr int ticksOfAsking = 500;  // a window manager that has not given the focus in 10 s never will
+constexpr int ticksPerAsk = 10;    // asks for the focus again every 200 ms,
+constexpr int asksOfFocus = 5;     // for about a second: a musician who went elsewhere meanwhile stays there
+constexpr int ticksPerFollow = 10; // nothing tells an embedded window that the host's window moved
 } // namespace
 
 //==============================================================================
@@ -74,6 +74,7 @@ void LiftedWindow::lift (juce::Component& placeToUse, std::optional<juce::Rectan
     lifted = true;
     hadFocus = false;
     ticks = 0;
+    asks = 0;
 
     auto& lookAndFeel = placeToUse.getLookAndFeel();
 
@@ -203,16 +204,21 @@ bool LiftedWindow::keepsThroughFocusLoss()
         return false;
 
     hadFocus = false;
-    ticks = 0;
+    asks = 0;
     return true;
 }
 
 void LiftedWindow::askForFocus()
 {
-    if (!window.isShowing())
+    // The window system gives no focus to a window before the window manager has mapped it: the
+    // asks count from then on.
+    if (asks >= asksOfFocus || (asks > 0 && ticks - lastAsk < ticksPerAsk) || !window.isShowing() || !NativeWindows::isViewable (window.getWindowHandle()))
         return;
 
-    if (ticks % ticksPerRaise == 0 && !hasNativeFocus())
+    ++asks;
+    lastAsk = ticks;
+
+    if (!hasNativeFocus())
         window.toFront (true);
 
     // The toolkit may still count the target as focused from before the window lost the
@@ -259,18 +265,17 @@ void LiftedWindow::timerCallback()
 
         if (isHostHandingFocusOn())
         {
-            ticks = 0;
+            asks = 0;
         }
         else
         {
-            ticks = ticksOfAsking; // gone for good: asked for no more
+            asks = asksOfFocus; // gone for good: asked for no more
             tellSoon (false);
             return;
         }
     }
 
-    if (ticks < ticksOfAsking)
-        askForFocus();
+    askForFocus();
 }
 
 void LiftedWindow::mouseDown (const juce::MouseEvent& e)

@@ -13,7 +13,7 @@
     A host keeps the keyboard focus on its own windows, and a window manager never focuses
     a window that it does not manage. So the window is a managed one, without decoration,
     and a dialog of the host's top-level window: the window manager keeps it above that
-    window and lets it have the focus, which it asks for until the window system gives it.
+    window and lets it have the focus, which it asks for a few times in its first second shown.
     Focus that the host hands to the editor's own window meanwhile, while the pointer rests
     on the lifted window, is taken back: the musician went nowhere; and the keys typed into
     the editor's window until then are passed on to the lifted one.
@@ -101,6 +101,8 @@ private:
     bool lookAndFeelLent = false; // the place's, set on the window while it is out of the tree
     bool hadFocus = false; // the window has had the window system's focus since it last asked
     int ticks = 0;
+    int asks = 0;    // for the focus, since it was lifted or last lost it to the host's hand-on
+    int lastAsk = 0; // the tick of the last ask
     std::shared_ptr<int> alive = std::make_shared<int> (0); // calls on their way see it expired
 
     JUCE_DECLARE_NON_COPYABLE (LiftedWindow)

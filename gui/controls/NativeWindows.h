@@ -10,8 +10,8 @@
     was instead of falling to the root window. And the toolkit learns where an embedded
     window is only when that window itself moves, not when the host's window does.
 
-    X11 only (elsewhere, or without a display, every call does nothing); the library is
-    loaded at run time, so no link dependency is added. Message thread only. */
+    X11 only (elsewhere, or before the toolkit has a display, every call does nothing); asked on
+    the toolkit's own connection. Message thread only. */
 class NativeWindows
 {
 public:
@@ -33,6 +33,9 @@ public:
 
     /** True when the focus is on the window or on one of its descendants. */
     static bool isFocusWithin (void* nativeWindow);
+
+    /** True when the window and every window it lies in are mapped; false when it is gone. */
+    static bool isViewable (void* nativeWindow);
 
     /** Puts the focus back as saved; when that window has gone or is hidden (the host closed
         the plug-in's window meanwhile), on its nearest ancestor still viewable. */

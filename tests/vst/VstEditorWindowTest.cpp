@@ -127,3 +127,39 @@ TEST (VstEditorWindow, EditorOpensInsideTheHostWindow)
     XDestroyWindow (display, hostWindow);
     XCloseDisplay (display);
 }
+
+TEST (VstEditorWindow, AHostWithoutAnErrorHandlerLivesThroughItsWindowDestroyedBeforeTheEditorCloses)
+{
+    const char* displayName = std::getenv ("PULSARET_EDITOR_DISPLAY");
+    const char* plugin = std::getenv ("PULSARET_EDITOR_PLUGIN");
+
+    if (displayName == nullptr || plugin == nullptr)
+        GTEST_SKIP() << "needs the display that with_xvfb.sh provides";
+
+    // In a process of its own (this program run again up to here), which sets no error handler either:
+    // Xlib's default one ends it on any error, and is the process's again once the plug-in has gone.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    const auto hostDestroyingItsWindow = [&]
+    {
+        const auto xlibDefault = XSetErrorHandler (nullptr);
+        Display* display = XOpenDisplay (displayName);
+        const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1000, 800, 0, 0, 0);
+        XMapWindow (display, window);
+        XSync (display, False);
+        OfflineHost host;
+        host.load (plugin);
+        host.start (48000.0, 512);
+        host.dispatch (vst::EffectOpcode::editOpen, 0, 0, reinterpret_cast<void*> ((uintptr_t) window));
+
+        if (waitForMappedChild (display, window, true).window == 0)
+            std::_Exit (2); // no editor in the window: nothing to see
+
+        XDestroyWindow (display, window);
+        XSync (display, False);
+        host.getChunk(); // once the plug-in's message thread has come round
+        host.dispatch (vst::EffectOpcode::editClose);
+        host.unload();
+        std::_Exit (XSetErrorHandler (nullptr) == xlibDefault ? 0 : 3);
+    };
+    EXPECT_EXIT (hostDestroyingItsWindow(), ::testing::ExitedWithCode (0), "");
+}

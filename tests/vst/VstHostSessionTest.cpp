@@ -11,6 +11,7 @@
 #include "tests/MessagePump.h"
 
 #include <cstdio>
+#include <filesystem>
 
 // The real plug-in in our offline host with its editor in an X11 window, driven through XTest.
 // Runs only under with_xvfb.sh, which provides the display and names the plug-in.
@@ -612,22 +613,41 @@ TEST_F (VstHostSession, OptionsOpenOverThePanelAndTheDrumMapChooserNeverBlocks)
     ASSERT_NE (XGetWindowAttributes (x->display, chooser, &attributes), 0);
     savePicture (x->capture (chooser, attributes.width, attributes.height), "host-session-chooser.png");
 
-    // While it is open the panel keeps showing the running step (the first and last step
-    // buttons lie beside the windows) and the audio keeps its pace.
+    // While it is open (2 s) the panel keeps showing the running step (the first and last step
+    // buttons lie beside the windows), the audio keeps its pace, and the plug-in asks the window
+    // system on the connection it has: it opens no other.
     const auto steps = skin["Step01Button"].bounds.getUnion (skin["Step16Button"].bounds);
     const auto startPosition = audio.position.load();
     auto look = x->capture (w, width, height);
     int changes = 0;
+    const auto openSockets = [] // the process's connections to the X server among them
+    {
+        int sockets = 0;
+        std::error_code error;
+
+        for (const auto& fd : std::filesystem::directory_iterator ("/proc/self/fd", error))
+            sockets += std::filesystem::read_symlink (fd.path(), error).string().rfind ("socket:", 0) == 0 ? 1 : 0;
+
+        return sockets;
+    };
+    const auto socketsBefore = openSockets();
+    auto mostSockets = socketsBefore;
+    std::atomic<bool> watching{true};
+    std::thread watch ([&]
+                       { while (watching) mostSockets = std::max (mostSockets, openSockets()); });
     waitFor ([&]
              {
                  const auto next = x->capture (w, width, height);
                  changes += differingPixels (look, next, steps) > 0 ? 1 : 0;
                  look = next;
-                 return changes >= 2 && audio.position.load() - startPosition > (int64_t) sampleRate; },
+                 return changes >= 2 && audio.position.load() - startPosition > 2 * (int64_t) sampleRate; },
              10000);
+    watching = false;
+    watch.join();
 
     EXPECT_GE (changes, 2) << "the step lights stood still while the chooser was open";
-    EXPECT_GT (audio.position.load() - startPosition, (int64_t) sampleRate);
+    EXPECT_GT (audio.position.load() - startPosition, 2 * (int64_t) sampleRate);
+    EXPECT_EQ (mostSockets, socketsBefore) << "a connection opened while the chooser was open";
 
     // Escape cancels it: the window goes, the focus returns to the host's window and the map is as it was.
     x->key (XK_Escape);

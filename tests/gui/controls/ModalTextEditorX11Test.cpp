@@ -156,6 +156,28 @@ TEST (ModalTextEditorInX11, LiftsOutOfAnEmbeddedWindowAndGivesTheFocusBack)
                           { return !host.exists (lifted); }));
     EXPECT_EQ (host.focus(), host.window);
 
+    // The host's focus was on a window inside its own, where the window manager would not put it
+    // back. The host hands it to the plug-in's window while the pointer rests on the edit, and a key
+    // reaches that window before the edit has asked for the focus again: it goes to the edit.
+    const auto inner = XCreateSimpleWindow (host.display, host.window, 400, 200, 20, 20, 0, 0, 0);
+    XMapWindow (host.display, inner);
+    ASSERT_TRUE (waitFor ([&]
+                          { return host.isViewable (inner); }));
+    XSetInputFocus (host.display, inner, RevertToParent, CurrentTime);
+    ASSERT_TRUE (waitFor ([&]
+                          { return host.focus() == inner; }));
+    ASSERT_TRUE (openEditor());
+    const auto editAt = host.rootPosition (lifted);
+    XWarpPointer (host.display, None, DefaultRootWindow (host.display), 0, 0, 0, 0, editAt.x + 5, editAt.y + 5);
+    XSetInputFocus (host.display, (Window) holder->getWindowHandle(), RevertToParent, CurrentTime);
+    XSync (host.display, False);
+    juce::Component::unfocusAllComponents(); // the toolkit's share of that, with no message in between
+    holder->getPeer()->handleKeyPress ('k', 'k');
+    EXPECT_EQ (editor->getText(), "k");
+    pressKey (*editor, escapeKeyCode);
+    EXPECT_TRUE (waitFor ([&]
+                          { return !host.exists (lifted) && host.focus() == inner; }));
+
     // A label deleted during an edit takes its window with it; the pointer moving over the
     // panel afterwards reaches nothing of it.
     {
