@@ -227,7 +227,7 @@ bool NativeWindows::restoreFocus (const SavedFocus& saved)
     {
         const auto window = (Window) saved.windows[i];
 
-        if (window == None || window == PointerRoot || isViewable (c, window))
+        if (window == None || window == PointerRoot || ::isViewable (c, window))
         {
             c.x.setInputFocus (c.display, window, RevertToParent, CurrentTime);
             return true;
@@ -294,6 +294,14 @@ std::optional<juce::Point<int>> NativeWindows::getScreenPosition (void* nativeWi
     return juce::Point<int> (x, y);
 }
 
+bool NativeWindows::isViewable (void* nativeWindow)
+{
+    const auto window = (Window) (juce::pointer_sized_uint) nativeWindow;
+    Connection c;
+
+    return c.display != nullptr && window != 0 && ::isViewable (c, window);
+}
+
 #else
 
 NativeWindows::SavedFocus NativeWindows::saveFocus()
@@ -319,6 +327,11 @@ juce::uint64 NativeWindows::setDialogOf (void*, void*)
 std::optional<juce::Point<int>> NativeWindows::getScreenPosition (void*)
 {
     return {};
+}
+
+bool NativeWindows::isViewable (void*)
+{
+    return false;
 }
 
 #endif

@@ -47,4 +47,8 @@ public:
     /** The window's origin on the screen in physical pixels, when it can be read and the
         window is viewable. */
     static std::optional<juce::Point<int>> getScreenPosition (void* nativeWindow);
+
+    /** True when the window and every one of its ancestors are mapped; false when it is gone
+        or there is no display. A host may hide the plug-in's window that way without a word. */
+    static bool isViewable (void* nativeWindow);
 };
