@@ -1,5 +1,7 @@
 #include "gui/controls/LiftedWindow.h"
 
+#include "gui/controls/PlaceWatch.h"
+
 namespace
 {
 constexpr int tickMs = 20;
@@ -7,34 +9,6 @@ constexpr int ticksPerRaise = 10;   // asks the window manager again every 200 m
 constexpr int ticksPerFollow = 10;  // nothing tells an embedded window that the host's window moved
 constexpr int ticksOfAsking = 500;  // a window manager that has not given the focus in 10 s never will
 } // namespace
-
-//==============================================================================
-class LiftedWindow::PlaceWatch : public juce::ComponentMovementWatcher
-{
-public:
-    PlaceWatch (LiftedWindow& ownerToUse, juce::Component& place)
-        : juce::ComponentMovementWatcher (&place)
-        , owner (ownerToUse)
-    {
-    }
-
-    using juce::ComponentMovementWatcher::componentMovedOrResized;
-    using juce::ComponentMovementWatcher::componentVisibilityChanged;
-
-    void componentMovedOrResized (bool, bool) override { owner.followPlace(); }
-
-    // The host closed the window the place was in: the lifted one must not stay behind.
-    void componentPeerChanged() override { owner.tellSoon (true); }
-
-    void componentVisibilityChanged() override
-    {
-        if (auto* c = getComponent(); c == nullptr || !c->isShowing())
-            owner.tellSoon (true);
-    }
-
-private:
-    LiftedWindow& owner;
-};
 
 //==============================================================================
 LiftedWindow::LiftedWindow (juce::Component& windowToUse, Client& clientToUse)
@@ -105,7 +79,12 @@ void LiftedWindow::lift (juce::Component& placeToUse, std::optional<juce::Rectan
     window.setBounds (area.has_value() ? over : window.getBounds().withCentre (over.getCentre()));
     window.setVisible (true);
 
-    placeWatch = std::make_unique<PlaceWatch> (*this, placeToUse);
+    // The host closing or hiding the place's window ends the lift as a close of the editor does.
+    placeWatch = std::make_unique<PlaceWatch> (
+        placeToUse, [this]
+        { tellSoon (true); },
+        [this]
+        { followPlace(); });
     juce::Desktop::getInstance().addGlobalMouseListener (this);
 
     if (auto* top = placeToUse.getTopLevelComponent(); top != &window && keySource == nullptr)

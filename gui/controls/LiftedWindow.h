@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class PlaceWatch;
+
 /** Lifts a component out of the editor's panel into a top-level window of its own while
     it is in use: a name being edited, over its display; a file chooser, over the editor.
 
@@ -19,10 +21,10 @@
     the editor's window until then are passed on to the lifted one.
 
     The client hears, always from the message loop, when the place the window came from
-    goes away (the host closed the editor), on a click elsewhere in our windows, and when
-    the focus went elsewhere for good. Lowering gives the focus back where it was before
-    the window goes, so that the window manager has none of ours to hand on. Message
-    thread only. */
+    goes away or hides (the host closed the editor, or unmapped its window: PlaceWatch), on
+    a click elsewhere in our windows, and when the focus went elsewhere for good. Lowering
+    gives the focus back where it was before the window goes, so that the window manager
+    has none of ours to hand on. Message thread only. */
 class LiftedWindow : private juce::MouseListener, private juce::KeyListener, private juce::Timer
 {
 public:
@@ -31,7 +33,7 @@ public:
     public:
         virtual ~Client() = default;
 
-        /** The place went away or hid: the host closed the editor. The window is still up. */
+        /** The place went away or hid: the host closed or hid the editor. The window is still up. */
         virtual void liftedPlaceGone() = 0;
 
         /** A click in our windows outside the lifted one, or the focus went elsewhere. */
@@ -77,8 +79,6 @@ public:
     static juce::Rectangle<int> getScreenArea (juce::Component& place, juce::Rectangle<int> areaInPlace);
 
 private:
-    class PlaceWatch;
-
     void mouseDown (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void timerCallback() override;
