@@ -1,6 +1,7 @@
 #include "gui/controls/LiftedWindow.h"
 
 #include "gui/controls/PlaceWatch.h"
+#include "gui/controls/PseudoModalComponent.h"
 
 namespace
 {
@@ -55,6 +56,7 @@ void LiftedWindow::lift (juce::Component& placeToUse, std::optional<juce::Rectan
     // the window is first mapped.
     if (!window.isOnDesktop())
     {
+        zOrder = placeToUse.getIndexOfChildComponent (&window);
         window.setVisible (false);
         window.addToDesktop (juce::ComponentPeer::windowHasDropShadow); // a normal window, not a combo list
     }
@@ -152,12 +154,25 @@ void LiftedWindow::putBack (bool visible)
     if (auto* parent = place.getComponent(); parent != nullptr && area.has_value())
     {
         if (visible)
-            parent->addAndMakeVisible (window);
+            parent->addAndMakeVisible (window, putBackIndex (*parent));
         else
-            parent->addChildComponent (window);
+            parent->addChildComponent (window, putBackIndex (*parent));
 
         window.setBounds (*area);
     }
+}
+
+int LiftedWindow::putBackIndex (juce::Component& parent) const
+{
+    // Where it lay among its siblings, but behind any window shown over them meanwhile: the
+    // covering component of a pseudo-modal window takes every click meant for the panel.
+    const int limit = zOrder < 0 ? parent.getNumChildComponents() : juce::jmin (zOrder, parent.getNumChildComponents());
+
+    for (int i = 0; i < limit; ++i)
+        if (auto* c = parent.getChildComponent (i); c->isVisible() && dynamic_cast<PseudoModalComponent::CoveringWindow*> (c) != nullptr)
+            return i;
+
+    return zOrder;
 }
 
 juce::Component& LiftedWindow::keyTarget() const noexcept

@@ -59,8 +59,10 @@ public:
     void lower();
 
     /** Lowers a window lifted over an area of its place back into the place, at that area,
-        shown or hidden; the keyboard focus given away first, so that the place does not pass
-        it on to another of its controls. A window that is not on the desktop is only lowered. */
+        shown or hidden, where it lay among the place's children but behind any pseudo-modal
+        window shown over them meanwhile; the keyboard focus given away first, so that the place
+        does not pass it on to another of its controls. A window that is not on the desktop is
+        only lowered. */
     void putBack (bool visible);
 
     bool isLifted() const noexcept { return lifted; }
@@ -87,6 +89,7 @@ private:
     void followPlace();
     bool isHostHandingFocusOn() const;
     void tellSoon (bool placeGone);
+    int putBackIndex (juce::Component& parent) const;
 
     juce::Component& window;
     Client& client;
@@ -99,6 +102,7 @@ private:
     bool focusNoted = false;
     juce::uint64 hostWindow = 0;
     void* placeWindow = nullptr; // the window the place was in, when lifted
+    int zOrder = -1; // among the place's children, before lifting; -1: not one of them
     bool lifted = false;
     bool lookAndFeelLent = false; // the place's, set on the window while it is out of the tree
     bool hadFocus = false; // the window has had the window system's focus since it last asked

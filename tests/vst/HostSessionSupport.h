@@ -246,6 +246,31 @@ struct X11Session
         return !isViewable (hostWindow);
     }
 
+    /** The windows made on the desktop while an action runs (and the window system does what it
+        was asked meanwhile): a lifted name or a chooser makes one, however briefly it shows. */
+    int windowsMadeWhile (const std::function<void()>& action) const
+    {
+        const auto drain = [this]
+        {
+            int made = 0;
+            XSync (display, False);
+
+            for (XEvent e; XPending (display) > 0;)
+            {
+                XNextEvent (display, &e);
+                made += e.type == CreateNotify ? 1 : 0;
+            }
+
+            return made;
+        };
+
+        XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+        drain();
+        action();
+        XSelectInput (display, DefaultRootWindow (display), NoEventMask);
+        return drain();
+    }
+
     /** The first viewable child of the host's window (the editor), or 0. */
     Window editorWindow (int* width = nullptr, int* height = nullptr) const
     {
@@ -349,16 +374,21 @@ struct X11Session
         button (false);
     }
 
+    /** A click as quick as a hand's: its press and release reach the toolkit together. */
+    void quickClick (Window w, juce::Point<int> p) const
+    {
+        moveTo (onScreen (w, p));
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+
     /** Two clicks at a point well within the toolkit's double-click time. */
     void doubleClick (Window w, juce::Point<int> p) const
     {
-        moveTo (onScreen (w, p));
-
         for (int i = 0; i < 2; ++i)
         {
-            XTestFakeButtonEvent (display, 1, True, CurrentTime);
-            XTestFakeButtonEvent (display, 1, False, CurrentTime);
-            XSync (display, False);
+            quickClick (w, p);
             std::this_thread::sleep_for (std::chrono::milliseconds (30));
         }
     }

@@ -903,6 +903,10 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
     }
 
     browser.hide();
+    auto& options = *twin.editor->getOptionsWindow();
+    options.show();
+    const auto openOptions = centreOf ("OptionsButton"), closeOptions = twin.centreOf (options.getCloseButton());
+    options.hide();
 
     auto w = open();
     ASSERT_NE (w, 0u);
@@ -913,9 +917,10 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
                           { return frameOf (w, "WriteButton") / 2 != 0; }));
 
     // Clicked, the display lifts into a window of its own exactly over itself, which takes the
-    // keys; the typed text arrives once Return is pressed. Every time, also straight after the
-    // edit before.
-    const auto editName = [&] (const juce::String& display, const juce::String& keep, const juce::String& typed, int erase)
+    // keys; the typed text arrives once Return is pressed, or a click elsewhere ends the edit.
+    // Every time, also straight after the edit before.
+    const auto editName = [&] (const juce::String& display, const juce::String& keep, const juce::String& typed, int erase,
+                               std::optional<juce::Point<int>> endingClick = {})
     {
         SCOPED_TRACE ((display + " " + typed).toStdString());
         const auto place = x->onScreen (w, skin[display].bounds.getPosition());
@@ -938,7 +943,11 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
             x->key (XK_BackSpace);
 
         x->type (typed);
-        x->key (XK_Return);
+
+        if (endingClick.has_value())
+            x->quickClick (w, *endingClick);
+        else
+            x->key (XK_Return);
 
         if (!waitFor ([&]
                       { return stateOf (host).contains ("\"" + keep + typed + "\""); },
@@ -992,6 +1001,29 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
     EXPECT_EQ (x->escapesTaken.load(), 0);
     EXPECT_NE (x->editorWindow(), 0u) << "the editor stays open";
     EXPECT_FALSE (stateOf (host).contains ("N49ZZ"));
+
+    // Renamed, then the browser or the options opened as the next click: the display goes back
+    // behind the window (dimmed or covered), and a click on it goes to the window: no edit.
+    int renamed = 0;
+
+    for (const char* display : {"PatternNameDisplay", "PresetNameDisplay"})
+        for (const auto& [opener, closer] : {std::pair (openBrowser, closeBrowser), std::pair (openOptions, closeOptions)})
+        {
+            SCOPED_TRACE (display);
+            const auto area = skin[display].bounds;
+            ASSERT_TRUE (editName (display, {}, "B" + juce::String (renamed++), 3, opener));
+            ASSERT_TRUE (waitFor ([&]
+                                  { return x->dialogs (true).empty(); }));
+            const auto opened = settledPicture (w);
+            savePicture (opened, "host-session-renamed-then-opened-" + juce::String (renamed) + ".png");
+            EXPECT_EQ (x->windowsMadeWhile ([&]
+                                            {
+                                                x->click (w, area.getCentre());
+                                                ASSERT_TRUE (clickAndSeeChange (w, closer, closer)); }),
+                       0)
+                << "the click on the display lifted it";
+            EXPECT_GT (differingPixels (opened, settledPicture (w), area), area.getWidth() * area.getHeight() / 2) << "the display lay over the window";
+        }
 
     // The browser's rename: a double click on a row, a new name over the old one, Return.
     ASSERT_TRUE (clickAndSeeChange (w, openBrowser, presetRows[0]));
@@ -1059,7 +1091,6 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
         {{}, presetSave, temp.file ("Folder").getFullPathName()}, // a folder of the name: "could not be saved"
     };
     const auto panelArea = juce::Rectangle<int> (0, 0, width, height);
-    int renamed = 0;
 
     for (const bool hiding : {false, true})
         for (const auto& lift : lifts)
