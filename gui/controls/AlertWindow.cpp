@@ -17,6 +17,9 @@ AlertWindow::~AlertWindow()
 {
     for (auto* button : buttons)
         button->removeListener (this);
+
+    // Gone while the rest still stands: each leaves the row, which shrinks and refits the window.
+    buttons.clear();
 }
 
 std::unique_ptr<AlertWindow> AlertWindow::createQuestionWindow (const juce::String& title, const juce::String& message,

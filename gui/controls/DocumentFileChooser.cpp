@@ -1,34 +1,10 @@
 #include "gui/controls/DocumentFileChooser.h"
 
-/** Hears the owner leave its window: the host closed the editor. */
-class DocumentFileChooser::EditorWatch : public juce::ComponentMovementWatcher
-{
-public:
-    EditorWatch (DocumentFileChooser& chooserToUse, juce::Component& watched)
-        : juce::ComponentMovementWatcher (&watched)
-        , chooser (chooserToUse)
-    {
-    }
-
-    using juce::ComponentMovementWatcher::componentMovedOrResized;
-    using juce::ComponentMovementWatcher::componentVisibilityChanged;
-    void componentMovedOrResized (bool, bool) override {}
-    void componentVisibilityChanged() override {}
-
-    void componentPeerChanged() override
-    {
-        if (auto* c = getComponent(); c == nullptr || c->getPeer() == nullptr)
-            chooser.abandon();
-    }
-
-private:
-    DocumentFileChooser& chooser;
-};
+#include "gui/controls/PlaceWatch.h"
 
 DocumentFileChooser::DocumentFileChooser (juce::Component& ownerToUse)
     : owner (ownerToUse)
     , launcher (std::make_unique<FileChooserLauncher>())
-    , editorWatch (std::make_unique<EditorWatch> (*this, ownerToUse))
 {
 }
 
@@ -42,10 +18,30 @@ DocumentFileChooser::~DocumentFileChooser()
 
 void DocumentFileChooser::abandon()
 {
+    editorWatch.reset();
     launcher->close();
     saveTarget = juce::File();
     question.reset();
     notice.reset();
+}
+
+bool DocumentFileChooser::isOpen() const
+{
+    const auto shown = [] (const std::unique_ptr<Oru::AlertWindow>& window)
+    { return window != nullptr && window->isShown(); };
+
+    return launcher->isOpen() || shown (question) || shown (notice);
+}
+
+void DocumentFileChooser::watchEditor()
+{
+    // Watched afresh from each window opened until none is left: the host closing or hiding
+    // the editor takes them all away.
+    editorWatch = std::make_unique<PlaceWatch> (
+        owner, [this]
+        { abandon(); },
+        nullptr, [this]
+        { return isOpen(); });
 }
 
 void DocumentFileChooser::setLauncher (std::unique_ptr<FileChooserLauncher> newLauncher)
@@ -92,6 +88,7 @@ void DocumentFileChooser::save (const juce::String& title, const juce::String& e
     saveTarget = juce::File();
 
     launcher->setParentAbove (owner);
+    watchEditor();
     launcher->launchForSave (title, startFolder(), "*" + extension, [this] (const juce::File& chosen)
                              { saveChosen (chosen); });
 }
@@ -135,6 +132,7 @@ void DocumentFileChooser::alertWindowClosed (Oru::AlertWindow* window, int resul
 void DocumentFileChooser::load (const juce::String& title, const juce::String& wildcard, FileAction reader, Done onLoaded)
 {
     launcher->setParentAbove (owner);
+    watchEditor();
     launcher->launch (title, startFolder(), wildcard,
                       [this, title, reader = std::move (reader), onLoaded = std::move (onLoaded)] (const juce::File& file)
                       {
@@ -158,5 +156,6 @@ std::unique_ptr<Oru::AlertWindow> DocumentFileChooser::showWindow (std::unique_p
 {
     owner.addChildComponent (*window);
     window->show();
+    watchEditor();
     return window;
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class PlaceWatch;
+
 /** Loading and saving one document through a file chooser, shared by every window and
     panel that keeps files. Saving appends the extension unless the chosen name already
     ends with it (ignoring case), then asks in our own question window before replacing a
@@ -14,9 +16,9 @@
 
     The reader and writer do the work and return false on failure; a writer must write
     through a temporary file moved into place, so that a failure changes nothing (the
-    file writers of the plug-in all do). When the host closes the editor, an open chooser
-    closes as if cancelled, and a question or notice goes with it: none waits inside a
-    closed editor. Message thread only. */
+    file writers of the plug-in all do). When the host closes or hides the editor, an open
+    chooser closes as if cancelled, and a question or notice goes with it: none waits inside
+    a closed editor, nor lies over it when the host shows it again. Message thread only. */
 class DocumentFileChooser : private Oru::AlertWindow::Caller
 {
 public:
@@ -57,9 +59,9 @@ public:
     Oru::AlertWindow* getNotice() const noexcept { return notice.get(); }
 
 private:
-    class EditorWatch;
-
     void abandon();
+    bool isOpen() const;
+    void watchEditor();
     void saveChosen (const juce::File& chosen);
     void write();
     juce::File startFolder() const;
@@ -79,7 +81,7 @@ private:
     juce::File saveTarget;
 
     std::unique_ptr<Oru::AlertWindow> question, notice;
-    std::unique_ptr<EditorWatch> editorWatch;
+    std::unique_ptr<PlaceWatch> editorWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocumentFileChooser)
 };

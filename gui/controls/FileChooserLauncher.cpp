@@ -87,7 +87,7 @@ private:
             nameBox->grabKeyboardFocus();
     }
 
-    // The host closed the editor: the chooser goes with it, as if cancelled.
+    // The host closed or hid the editor: the chooser goes with it, as if cancelled.
     void liftedPlaceGone() override
     {
         if (onPlaceGone)
@@ -184,17 +184,19 @@ void FileChooserLauncher::startPlatformDialog (int flags, const juce::String& ti
     // The helper program's window is a top-level window of its own, which takes the keys.
     chooser = std::make_unique<juce::FileChooser> (title, initialFile, wildcard, true, false, parent.getComponent());
 
-    chooser->launchAsync (flags, [callback = std::move (onChosen), token = std::weak_ptr<int> (alive), mustExist] (const juce::FileChooser& fc)
+    chooser->launchAsync (flags, [this, callback = std::move (onChosen), token = std::weak_ptr<int> (alive), mustExist] (const juce::FileChooser& fc)
                           {
         const auto file = fc.getResult();
 
-        if (!isChoice (file, mustExist) || !callback)
-            return;
-
-        // Passed on from the message loop: the callback may start another chooser, which
-        // replaces the one still returning from this call.
-        juce::MessageManager::callAsync ([callback, token, file]
+        // Passed on from the message loop: the chooser is still returning from this call, and the
+        // callback may start another chooser, which replaces it.
+        juce::MessageManager::callAsync ([this, callback, token, file, mustExist]
                                          {
-            if (!token.expired())
+            if (token.expired())
+                return;
+
+            chooser.reset();
+
+            if (isChoice (file, mustExist) && callback)
                 callback (file); }); });
 }

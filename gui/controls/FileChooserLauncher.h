@@ -15,8 +15,8 @@
     keyboard focus on its own window and never hands it to the editor embedded in it, so a
     chooser inside the editor would never see a key (LiftedWindow). The chooser takes the
     focus with the keyboard in its file name box, gives the focus back where it was when it
-    closes, and closes as if cancelled when the host closes the editor. Tests replace launch
-    and launchForSave. */
+    closes, and closes as if cancelled when the host closes or hides the editor. Tests
+    replace launch and launchForSave. */
 class FileChooserLauncher
 {
 public:
@@ -44,6 +44,9 @@ public:
 
     /** The toolkit's chooser window while it is open, else null. */
     juce::Component* getChooserWindow() const noexcept;
+
+    /** True while a chooser of either kind is open. */
+    bool isOpen() const noexcept { return window != nullptr || chooser != nullptr; }
 
 private:
     class ChooserWindow;

@@ -1,5 +1,8 @@
 #include "gui/controls/LiftedWindow.h"
 
+#include "gui/controls/PlaceWatch.h"
+#include "gui/controls/PseudoModalComponent.h"
+
 namespace
 {
 constexpr int tickMs = 20;
@@ -7,34 +10,6 @@ constexpr int ticksPerAsk = 10;    // asks for the focus again every 200 ms,
 constexpr int asksOfFocus = 5;     // for about a second: a musician who went elsewhere meanwhile stays there
 constexpr int ticksPerFollow = 10; // nothing tells an embedded window that the host's window moved
 } // namespace
-
-//==============================================================================
-class LiftedWindow::PlaceWatch : public juce::ComponentMovementWatcher
-{
-public:
-    PlaceWatch (LiftedWindow& ownerToUse, juce::Component& place)
-        : juce::ComponentMovementWatcher (&place)
-        , owner (ownerToUse)
-    {
-    }
-
-    using juce::ComponentMovementWatcher::componentMovedOrResized;
-    using juce::ComponentMovementWatcher::componentVisibilityChanged;
-
-    void componentMovedOrResized (bool, bool) override { owner.followPlace(); }
-
-    // The host closed the window the place was in: the lifted one must not stay behind.
-    void componentPeerChanged() override { owner.tellSoon (true); }
-
-    void componentVisibilityChanged() override
-    {
-        if (auto* c = getComponent(); c == nullptr || !c->isShowing())
-            owner.tellSoon (true);
-    }
-
-private:
-    LiftedWindow& owner;
-};
 
 //==============================================================================
 LiftedWindow::LiftedWindow (juce::Component& windowToUse, Client& clientToUse)
@@ -82,6 +57,7 @@ void LiftedWindow::lift (juce::Component& placeToUse, std::optional<juce::Rectan
     // the window is first mapped.
     if (!window.isOnDesktop())
     {
+        zOrder = placeToUse.getIndexOfChildComponent (&window);
         window.setVisible (false);
         window.addToDesktop (juce::ComponentPeer::windowHasDropShadow); // a normal window, not a combo list
     }
@@ -106,7 +82,12 @@ void LiftedWindow::lift (juce::Component& placeToUse, std::optional<juce::Rectan
     window.setBounds (area.has_value() ? over : window.getBounds().withCentre (over.getCentre()));
     window.setVisible (true);
 
-    placeWatch = std::make_unique<PlaceWatch> (*this, placeToUse);
+    // The host closing or hiding the place's window ends the lift as a close of the editor does.
+    placeWatch = std::make_unique<PlaceWatch> (
+        placeToUse, [this]
+        { tellSoon (true); },
+        [this]
+        { followPlace(); });
     juce::Desktop::getInstance().addGlobalMouseListener (this);
 
     if (auto* top = placeToUse.getTopLevelComponent(); top != &window && keySource == nullptr)
@@ -174,12 +155,25 @@ void LiftedWindow::putBack (bool visible)
     if (auto* parent = place.getComponent(); parent != nullptr && area.has_value())
     {
         if (visible)
-            parent->addAndMakeVisible (window);
+            parent->addAndMakeVisible (window, putBackIndex (*parent));
         else
-            parent->addChildComponent (window);
+            parent->addChildComponent (window, putBackIndex (*parent));
 
         window.setBounds (*area);
     }
+}
+
+int LiftedWindow::putBackIndex (juce::Component& parent) const
+{
+    // Where it lay among its siblings, but behind any window shown over them meanwhile: the
+    // covering component of a pseudo-modal window takes every click meant for the panel.
+    const int limit = zOrder < 0 ? parent.getNumChildComponents() : juce::jmin (zOrder, parent.getNumChildComponents());
+
+    for (int i = 0; i < limit; ++i)
+        if (auto* c = parent.getChildComponent (i); c->isVisible() && dynamic_cast<PseudoModalComponent::CoveringWindow*> (c) != nullptr)
+            return i;
+
+    return zOrder;
 }
 
 juce::Component& LiftedWindow::keyTarget() const noexcept

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class PlaceWatch;
+
 /** Lifts a component out of the editor's panel into a top-level window of its own while
     it is in use: a name being edited, over its display; a file chooser, over the editor.
 
@@ -19,10 +21,10 @@
     the editor's window until then are passed on to the lifted one.
 
     The client hears, always from the message loop, when the place the window came from
-    goes away (the host closed the editor), on a click elsewhere in our windows, and when
-    the focus went elsewhere for good. Lowering gives the focus back where it was before
-    the window goes, so that the window manager has none of ours to hand on. Message
-    thread only. */
+    goes away or hides (the host closed the editor, or unmapped its window: PlaceWatch), on
+    a click elsewhere in our windows, and when the focus went elsewhere for good. Lowering
+    gives the focus back where it was before the window goes, so that the window manager
+    has none of ours to hand on. Message thread only. */
 class LiftedWindow : private juce::MouseListener, private juce::KeyListener, private juce::Timer
 {
 public:
@@ -31,7 +33,7 @@ public:
     public:
         virtual ~Client() = default;
 
-        /** The place went away or hid: the host closed the editor. The window is still up. */
+        /** The place went away or hid: the host closed or hid the editor. The window is still up. */
         virtual void liftedPlaceGone() = 0;
 
         /** A click in our windows outside the lifted one, or the focus went elsewhere. */
@@ -57,8 +59,10 @@ public:
     void lower();
 
     /** Lowers a window lifted over an area of its place back into the place, at that area,
-        shown or hidden; the keyboard focus given away first, so that the place does not pass
-        it on to another of its controls. A window that is not on the desktop is only lowered. */
+        shown or hidden, where it lay among the place's children but behind any pseudo-modal
+        window shown over them meanwhile; the keyboard focus given away first, so that the place
+        does not pass it on to another of its controls. A window that is not on the desktop is
+        only lowered. */
     void putBack (bool visible);
 
     /** For the focus target's focusLost: true when the loss is only the host handing the
@@ -75,8 +79,6 @@ public:
     static juce::Rectangle<int> getScreenArea (juce::Component& place, juce::Rectangle<int> areaInPlace);
 
 private:
-    class PlaceWatch;
-
     void mouseDown (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     void timerCallback() override;
@@ -85,6 +87,7 @@ private:
     void followPlace();
     bool isHostHandingFocusOn() const;
     void tellSoon (bool placeGone);
+    int putBackIndex (juce::Component& parent) const;
 
     juce::Component& window;
     Client& client;
@@ -97,6 +100,7 @@ private:
     bool focusNoted = false;
     juce::uint64 hostWindow = 0;
     void* placeWindow = nullptr; // the window the place was in, when lifted
+    int zOrder = -1; // among the place's children, before lifting; -1: not one of them
     bool lifted = false;
     bool lookAndFeelLent = false; // the place's, set on the window while it is out of the tree
     bool hadFocus = false; // the window has had the window system's focus since it last asked

@@ -10,8 +10,8 @@
     everything and takes the keys, also inside a plug-in window embedded in a host. Return,
     Tab or a loss of focus ends the edit and reports a changed text; Escape restores the
     text from before. Ending the edit always takes the window away and gives the window
-    system's keyboard focus back to where it was; so does the host closing the editor,
-    which ends the edit as a loss of focus. Message thread only. */
+    system's keyboard focus back to where it was; so does the host closing or hiding the
+    editor, which ends the edit as a loss of focus. Message thread only. */
 class ModalTextEditor : public juce::TextEditor, public juce::TextEditor::Listener, private LiftedWindow::Client
 {
 public:

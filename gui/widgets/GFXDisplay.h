@@ -12,8 +12,8 @@
 
     An edit starts from a click on the display only, never from focus handed back by the
     toolkit, and lifts the display into a window of its own in the same place (LiftedWindow),
-    which takes the keys, until Return, Escape or a loss of focus; when the host closes its
-    window meanwhile, the edit ends as a loss of focus does. */
+    which takes the keys, until Return, Escape or a loss of focus; when the host closes or
+    hides its window meanwhile, the edit ends as a loss of focus does. */
 class GFXDisplay : public GUIController, public juce::Component, private juce::Timer, private LiftedWindow::Client
 {
 public:

@@ -225,6 +225,52 @@ struct X11Session
         return XGetWindowAttributes (display, w, &a) != 0 && a.map_state == IsViewable;
     }
 
+    /** Maps the host's window again, as a host shows its plug-in window; true once it shows. */
+    bool show() const
+    {
+        XMapRaised (display, hostWindow);
+        XSync (display, False);
+        return waitFor ([this]
+                        { return isViewable (hostWindow); },
+                        10000);
+    }
+
+    /** Unmaps the host's window with the editor left in it, as hosts do that hide the editor
+        instead of closing it, and keeps it hidden for a musician's moment: what lies inside the
+        editor unseen (a question, a notice) goes meanwhile. True when it no longer shows. */
+    bool hide() const
+    {
+        XUnmapWindow (display, hostWindow);
+        XSync (display, False);
+        std::this_thread::sleep_for (std::chrono::seconds (1));
+        return !isViewable (hostWindow);
+    }
+
+    /** The windows made on the desktop while an action runs (and the window system does what it
+        was asked meanwhile): a lifted name or a chooser makes one, however briefly it shows. */
+    int windowsMadeWhile (const std::function<void()>& action) const
+    {
+        const auto drain = [this]
+        {
+            int made = 0;
+            XSync (display, False);
+
+            for (XEvent e; XPending (display) > 0;)
+            {
+                XNextEvent (display, &e);
+                made += e.type == CreateNotify ? 1 : 0;
+            }
+
+            return made;
+        };
+
+        XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+        drain();
+        action();
+        XSelectInput (display, DefaultRootWindow (display), NoEventMask);
+        return drain();
+    }
+
     /** The first viewable child of the host's window (the editor), or 0. */
     Window editorWindow (int* width = nullptr, int* height = nullptr) const
     {
@@ -328,16 +374,21 @@ struct X11Session
         button (false);
     }
 
+    /** A click as quick as a hand's: its press and release reach the toolkit together. */
+    void quickClick (Window w, juce::Point<int> p) const
+    {
+        moveTo (onScreen (w, p));
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+
     /** Two clicks at a point well within the toolkit's double-click time. */
     void doubleClick (Window w, juce::Point<int> p) const
     {
-        moveTo (onScreen (w, p));
-
         for (int i = 0; i < 2; ++i)
         {
-            XTestFakeButtonEvent (display, 1, True, CurrentTime);
-            XTestFakeButtonEvent (display, 1, False, CurrentTime);
-            XSync (display, False);
+            quickClick (w, p);
             std::this_thread::sleep_for (std::chrono::milliseconds (30));
         }
     }
@@ -371,41 +422,48 @@ struct X11Session
         for (int depth = 0; depth < 16 && XQueryPointer (display, under, &root, &child, &rootX, &rootY, &winX, &winY, &mask) && child != 0; ++depth)
             under = child;
 
-        std::string text = "focus " + std::to_string (focus()) + state (focus()) + "; host " + std::to_string (hostWindow) + ", editor "
-                           + std::to_string (editorWindow()) + "; pointer at " + std::to_string (rootX) + "," + std::to_string (rootY) + " over "
-                           + std::to_string (under) + state (under);
-        Window parent = 0, *frames = nullptr;
+        std::string text = "focus " + std::to_string (focus()) + state (focus()) + "; host " + std::to_string (hostWindow) + ", editor " + std::to_string (editorWindow()) + "; pointer at " + std::to_string (rootX) + "," + std::to_string (rootY) + " over " + std::to_string (under) + state (under);
+        for (const auto w : dialogs())
+        {
+            XWindowAttributes a{};
+            XGetWindowAttributes (display, w, &a);
+            const auto at = onScreen (w, {});
+            text += "; dialog " + std::to_string (w) + (a.map_state == IsViewable ? " viewable" : " unmapped") + " at " + std::to_string (at.x) + "," + std::to_string (at.y) + " " + std::to_string (a.width) + "x" + std::to_string (a.height) + (a.override_redirect ? " override-redirect" : "");
+        }
+
+        return text;
+    }
+
+    /** The top-level windows that are dialogs of the host's window, all or those shown: a lifted
+        name or a chooser of the plug-in's (XQueryTree of the root). */
+    std::vector<Window> dialogs (bool shownOnly = false) const
+    {
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *frames = nullptr;
         unsigned int count = 0;
 
         if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &frames, &count) == 0)
-            return text;
+            return found;
 
-        const auto describe = [&] (Window w)
+        const auto check = [&] (Window w)
         {
             Window dialogOf = 0;
 
-            if (XGetTransientForHint (display, w, &dialogOf) != 0 && dialogOf == hostWindow)
-            {
-                XWindowAttributes a{};
-                XGetWindowAttributes (display, w, &a);
-                const auto at = onScreen (w, {});
-                text += "; dialog " + std::to_string (w) + (a.map_state == IsViewable ? " viewable" : " unmapped") + " at "
-                        + std::to_string (at.x) + "," + std::to_string (at.y) + " " + std::to_string (a.width) + "x" + std::to_string (a.height)
-                        + (a.override_redirect ? " override-redirect" : "");
-            }
+            if (XGetTransientForHint (display, w, &dialogOf) != 0 && dialogOf == hostWindow && (!shownOnly || isViewable (w)))
+                found.push_back (w);
         };
 
         // Managed windows sit in a frame of the window manager's: one level down.
         for (unsigned int i = 0; i < count; ++i)
         {
-            describe (frames[i]);
+            check (frames[i]);
             Window r = 0, p = 0, *children = nullptr;
             unsigned int n = 0;
 
             if (XQueryTree (display, frames[i], &r, &p, &children, &n) != 0)
             {
                 for (unsigned int k = 0; k < n; ++k)
-                    describe (children[k]);
+                    check (children[k]);
 
                 if (children != nullptr)
                     XFree (children);
@@ -413,7 +471,7 @@ struct X11Session
         }
 
         XFree (frames);
-        return text;
+        return found;
     }
 
     /** Press, move in steps, release. */

@@ -923,6 +923,10 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
     }
 
     browser.hide();
+    auto& options = *twin.editor->getOptionsWindow();
+    options.show();
+    const auto openOptions = centreOf ("OptionsButton"), closeOptions = twin.centreOf (options.getCloseButton());
+    options.hide();
 
     auto w = open();
     ASSERT_NE (w, 0u);
@@ -933,9 +937,10 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
                           { return frameOf (w, "WriteButton") / 2 != 0; }));
 
     // Clicked, the display lifts into a window of its own exactly over itself, which takes the
-    // keys; the typed text arrives once Return is pressed. Every time, also straight after the
-    // edit before.
-    const auto editName = [&] (const juce::String& display, const juce::String& keep, const juce::String& typed, int erase)
+    // keys; the typed text arrives once Return is pressed, or a click elsewhere ends the edit.
+    // Every time, also straight after the edit before.
+    const auto editName = [&] (const juce::String& display, const juce::String& keep, const juce::String& typed, int erase,
+                               std::optional<juce::Point<int>> endingClick = {})
     {
         SCOPED_TRACE ((display + " " + typed).toStdString());
         const auto place = x->onScreen (w, skin[display].bounds.getPosition());
@@ -958,7 +963,11 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
             x->key (XK_BackSpace);
 
         x->type (typed);
-        x->key (XK_Return);
+
+        if (endingClick.has_value())
+            x->quickClick (w, *endingClick);
+        else
+            x->key (XK_Return);
 
         if (!waitFor ([&]
                       { return stateOf (host).contains ("\"" + keep + typed + "\""); },
@@ -1013,29 +1022,32 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
     EXPECT_NE (x->editorWindow(), 0u) << "the editor stays open";
     EXPECT_FALSE (stateOf (host).contains ("N49ZZ"));
 
-    // The host closes the editor during a name edit: the typed text counts, no window stays.
-    ASSERT_TRUE (clickWhenReachable (w, centreOf ("PresetNameDisplay")));
-    ASSERT_TRUE (waitFor ([&]
-                          { return liftedWindowWithFocus (*x) != 0; },
-                          10000))
-        << x->describeWindows();
-    const auto orphan = liftedWindowWithFocus (*x);
-    x->type ("Q");
-    ASSERT_TRUE (waitFor ([&]
-                          { return showsEdit (w, "PresetNameDisplay", "N49Q"); }))
-        << "the lifted display shows what was typed";
-    ASSERT_TRUE (close());
-    EXPECT_TRUE (waitFor ([&]
-                          { return !x->isViewable (orphan); }))
-        << "the lifted window went with the editor";
-    EXPECT_TRUE (waitFor ([&]
-                          { return stateOf (host).contains ("N49Q\""); }))
-        << "the typed text was committed";
-    w = open();
-    ASSERT_NE (w, 0u);
+    // Renamed, then the browser or the options opened as the next click: the display goes back
+    // behind the window (dimmed or covered), and a click on it goes to the window: no edit.
+    int renamed = 0;
+
+    for (const char* display : {"PatternNameDisplay", "PresetNameDisplay"})
+        for (const auto& [opener, closer] : {std::pair (openBrowser, closeBrowser), std::pair (openOptions, closeOptions)})
+        {
+            SCOPED_TRACE (display);
+            const auto area = skin[display].bounds;
+            ASSERT_TRUE (editName (display, {}, "B" + juce::String (renamed++), 3, opener));
+            ASSERT_TRUE (waitFor ([&]
+                                  { return x->dialogs (true).empty(); }));
+            const auto opened = settledPicture (w);
+            savePicture (opened, "host-session-renamed-then-opened-" + juce::String (renamed) + ".png");
+            EXPECT_EQ (x->windowsMadeWhile ([&]
+                                            {
+                                                x->click (w, area.getCentre());
+                                                ASSERT_TRUE (clickAndSeeChange (w, closer, closer)); }),
+                       0)
+                << "the click on the display lifted it";
+            EXPECT_GT (differingPixels (opened, settledPicture (w), area), area.getWidth() * area.getHeight() / 2) << "the display lay over the window";
+        }
 
     // The browser's rename: a double click on a row, a new name over the old one, Return.
     ASSERT_TRUE (clickAndSeeChange (w, openBrowser, presetRows[0]));
+    bool browserShown = true;
 
     for (int round = 0; round < 20 && failures < 3; ++round)
     {
@@ -1075,47 +1087,87 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
 
     EXPECT_EQ (failures, 0);
 
-    // Then during a Save chooser: it goes as if cancelled and writes nothing.
-    ASSERT_TRUE (clickWhenReachable (w, presetSave));
-    ASSERT_TRUE (waitFor ([&]
-                          { return liftedWindowWithFocus (*x) != 0; },
-                          10000))
-        << "no chooser took the focus: " << x->describeWindows();
-    auto chooser = liftedWindowWithFocus (*x);
-    const auto unsaved = temp.file ("Unsaved" + twin.plugin->getPresetFileExtension());
-    x->type (unsaved.getFullPathName());
-    ASSERT_TRUE (close());
-    EXPECT_TRUE (waitFor ([&]
-                          { return !x->isViewable (chooser); }))
-        << "the chooser went with the editor";
-
-    // And with its question about replacing a file open: the question goes with the editor
-    // and is not waiting inside it when it opens again; the file stays as it was.
-    const auto existing = temp.file ("Existing" + twin.plugin->getPresetFileExtension());
+    // The host ends the editor while a window is lifted over it: by closing it, and by hiding it
+    // as hosts do that never close an editor (its window unmapped, the editor kept, the same
+    // window mapped again later). A name edit of each kind ends as on a loss of focus, the typed
+    // text counted; a chooser goes as if cancelled, and so do its question about replacing a file
+    // and its notice of a failure; nothing of ours stays on the desktop. Shown again, the panel
+    // is as it was, and takes the first click.
+    const auto extension = twin.plugin->getPresetFileExtension();
+    const auto unsaved = temp.file ("Unsaved" + extension), existing = temp.file ("Existing" + extension);
     ASSERT_TRUE (existing.replaceWithText ("kept"));
-    w = open();
-    ASSERT_NE (w, 0u);
-    ASSERT_TRUE (clickAndSeeChange (w, openBrowser, presetSave));
-    const auto withBrowser = settledPicture (w);
-    ASSERT_TRUE (clickWhenReachable (w, presetSave));
-    ASSERT_TRUE (waitFor ([&]
-                          { return liftedWindowWithFocus (*x) != 0; },
-                          10000))
-        << x->describeWindows();
-    chooser = liftedWindowWithFocus (*x);
-    x->type (existing.getFullPathName());
-    x->key (XK_Return); // the chooser goes to the file
-    x->key (XK_Return); // and takes it
+    ASSERT_TRUE (temp.file ("Folder" + extension).createDirectory());
+    const struct
+    {
+        juce::String display; // a name display edited, or none
+        juce::Point<int> at;
+        juce::String path; // typed into a chooser and chosen, unless it is the unsaved one
+    } lifts[] = {
+        {"PresetNameDisplay", centreOf ("PresetNameDisplay"), {}},
+        {"PatternNameDisplay", centreOf ("PatternNameDisplay"), {}},
+        {{}, presetRows.back(), {}}, // selected by the last rename
+        {{}, presetSave, unsaved.getFullPathName()},
+        {{}, presetSave, existing.getFullPathName()},
+        {{}, presetSave, temp.file ("Folder").getFullPathName()}, // a folder of the name: "could not be saved"
+    };
     const auto panelArea = juce::Rectangle<int> (0, 0, width, height);
-    EXPECT_TRUE (waitFor ([&]
-                          { return !x->isViewable (chooser) && differingPixels (withBrowser, x->capture (w, width, height), panelArea) > width * height / 2; },
-                          10000))
-        << "the question dims the editor";
-    ASSERT_TRUE (close());
-    w = open();
-    ASSERT_NE (w, 0u);
-    ASSERT_TRUE (clickAndSeeChange (w, openBrowser, presetSave));
-    EXPECT_LT (differingPixels (withBrowser, settledPicture (w), panelArea), width * height / 50) << "no question left in the editor";
+
+    for (const bool hiding : {false, true})
+        for (const auto& lift : lifts)
+        {
+            SCOPED_TRACE ((juce::String (hiding ? "hidden, " : "closed, ") + lift.at.toString() + " " + lift.path).toStdString());
+
+            if (lift.display.isEmpty() != browserShown)
+            {
+                ASSERT_TRUE (clickAndSeeChange (w, browserShown ? closeBrowser : openBrowser, presetSave));
+            }
+
+            browserShown = lift.display.isEmpty();
+            const auto before = settledPicture (w);
+            ASSERT_TRUE (waitFor ([&]
+                                  { return x->reachesHost (w, lift.at); }));
+
+            if (lift.at == presetRows.back())
+                x->doubleClick (w, lift.at);
+            else
+                x->click (w, lift.at);
+
+            ASSERT_TRUE (waitFor ([&]
+                                  { return liftedWindowWithFocus (*x) != 0; },
+                                  10000))
+                << x->describeWindows();
+            const juce::String name = "H" + juce::String (++renamed);
+
+            for (int i = 0; i < (lift.display.isEmpty() ? 0 : 12); ++i)
+                x->key (XK_BackSpace);
+
+            x->type (lift.path.isEmpty() ? name : lift.path);
+            ASSERT_TRUE (lift.display.isEmpty() || waitFor ([&]
+                                                            { return showsEdit (w, lift.display, name); }))
+                << "the lifted display shows what was typed";
+
+            if (lift.path.isNotEmpty() && lift.path != unsaved.getFullPathName())
+            {
+                x->key (XK_Return); // the chooser goes to the file
+                x->key (XK_Return); // and takes it
+                EXPECT_TRUE (waitFor ([&]
+                                      { return x->dialogs (true).empty() && differingPixels (before, x->capture (w, width, height), panelArea) > width * height / 2; },
+                                      10000))
+                    << "the question or the notice dims the editor";
+            }
+
+            ASSERT_TRUE (hiding ? x->hide() : close());
+            EXPECT_TRUE (waitFor ([&]
+                                  { return x->dialogs (true).empty(); }))
+                << x->describeWindows();
+            EXPECT_TRUE (lift.path.isNotEmpty() || waitFor ([&]
+                                                            { return stateOf (host).contains (name + "\""); }))
+                << "the typed text was committed";
+            w = hiding ? (x->show() ? w : 0) : open();
+            ASSERT_NE (w, 0u);
+            EXPECT_LT (differingPixels (before, settledPicture (w), panelArea), width * height / 50) << "the panel as it was, nothing over it";
+        }
+
     EXPECT_FALSE (unsaved.exists());
     EXPECT_EQ (existing.loadFileAsString(), "kept");
     EXPECT_EQ (x->escapesTaken.load(), 0);

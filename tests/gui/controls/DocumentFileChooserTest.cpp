@@ -274,7 +274,9 @@ TEST (FileChooserOnScreen, OwnChooserIsADialogOfTheHostWindowTakesTheKeysAndGoes
     ASSERT_NE (files.getQuestion(), nullptr);
     EXPECT_TRUE (files.getQuestion()->isShowing());
     holder.reset();
-    EXPECT_EQ (files.getQuestion(), nullptr) << "the question went with the editor";
+    EXPECT_TRUE (waitFor ([&]
+                          { return files.getQuestion() == nullptr; }))
+        << "the question went with the editor";
     EXPECT_EQ (calls, 0);
     EXPECT_EQ (existing.loadFileAsString(), "kept");
     settle();

@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 #include "gui/controls/NativeWindows.h"
+#include "gui/controls/PseudoModalComponent.h"
 #include "gui/widgets/GFXDisplay.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,9 @@ TEST (GFXDisplayOnScreen, EditingLiftsTheDisplayAndPutsItBack)
     window.addToDesktop (0);
     window.setVisible (true);
 
-    juce::Component panel;
+    struct Panel : public juce::Component, public PseudoModalComponent::Desktop
+    {
+    } panel;
     panel.setBounds (10, 20, 150, 50);
     window.addAndMakeVisible (panel);
 
@@ -41,6 +44,12 @@ TEST (GFXDisplayOnScreen, EditingLiftsTheDisplayAndPutsItBack)
     panel.addAndMakeVisible (display);
     display.setText ("OLD");
     ASSERT_TRUE (display.isShowing());
+
+    // A window over the panel, shown before and since hidden at the back.
+    PseudoModalComponent over;
+    panel.addChildComponent (over);
+    over.show();
+    over.hide();
 
     // Under load the window manager may place the window a while after it was asked to.
     for (int i = 0; i < 300 && NativeWindows::getScreenPosition (window.getWindowHandle()) != std::optional (juce::Point<int> (100, 100)); ++i)
@@ -63,12 +72,15 @@ TEST (GFXDisplayOnScreen, EditingLiftsTheDisplayAndPutsItBack)
             << lifted.toString();
 
         display.keyPressed (juce::KeyPress ('X', {}, 'X'));
+        over.show(); // while the edit runs: the display goes back behind it
         display.keyPressed (juce::KeyPress (key, {}, 0));
         pumpPendingMessages();
 
         EXPECT_FALSE (display.isOnDesktop());
         EXPECT_EQ (display.getParentComponent(), &panel);
         EXPECT_EQ (display.getBounds(), juce::Rectangle<int> (5, 6, 60, 9));
+        EXPECT_LT (panel.getIndexOfChildComponent (&display), panel.getIndexOfChildComponent (&over.getCoveringWindow()));
+        over.hide();
     }
 
     EXPECT_EQ (display.getText(), "OLDX");
