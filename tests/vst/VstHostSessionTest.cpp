@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "../TempFolder.h"
+#include "../WithoutDesktopChoosers.h"
 #include "HostSessionSupport.h"
 #include "tests/MessagePump.h"
 
 #include <cstdio>
+#include <optional>
 
 // The real plug-in in our offline host with its editor in an X11 window, driven through XTest.
 // Runs only under with_xvfb.sh, which provides the display and names the plug-in.
@@ -78,6 +80,9 @@ struct VstHostSession : public ::testing::Test
         if (displayName == nullptr || plugin == nullptr)
             GTEST_SKIP() << "needs the display that with_xvfb.sh provides";
 
+        // The plug-in's own chooser, unless a test asks for the desktop's.
+        ownChoosers.emplace();
+
         // The host closes the editor on Escape, as the hosts that grab it do.
         x = std::make_unique<X11Session> (displayName, [this]
                                           { host.dispatch (vst::EffectOpcode::editClose); });
@@ -105,6 +110,7 @@ struct VstHostSession : public ::testing::Test
             host.dispatch (vst::EffectOpcode::editClose);
 
         host.unload();
+        ownChoosers.reset();
     }
 
     /** The skinned panel is in the library (790 x 636 and the 16-pixel status bar). */
@@ -271,6 +277,7 @@ struct VstHostSession : public ::testing::Test
         return matches (drawnDisplay (name, text, text.length())) || matches (drawnDisplay (name, text, -1));
     }
 
+    std::optional<WithoutDesktopChoosers> ownChoosers;
     std::unique_ptr<X11Session> x;
     OfflineHost host;
     int width = 0, height = 0;

@@ -151,6 +151,7 @@ TEST (DocumentFileChooser, AsksBeforeReplacingAndReportsFailure)
     EXPECT_EQ (files.getNotice()->getMessage(), "\"Groove.PXptr\" could not be loaded.");
 }
 
+#include "tests/WithoutDesktopChoosers.h"
 #include "tests/X11TestHost.h"
 
 // Needs a real display: run by the gui_display_on_screen test under Xvfb, skipped otherwise.
@@ -158,8 +159,11 @@ TEST (FileChooserOnScreen, OwnChooserIsADialogOfTheHostWindowTakesTheKeysAndGoes
 {
     const char* displayName = std::getenv ("PULSARET_EDITOR_DISPLAY");
 
-    if (displayName == nullptr || juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "no display, or zenity or kdialog is installed";
+    if (displayName == nullptr)
+        GTEST_SKIP() << "needs the display that with_xvfb.sh provides";
+
+    const WithoutDesktopChoosers ownChooser;
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "the toolkit would run a desktop chooser";
 
     X11Host host (displayName);
     ASSERT_NE (host.display, nullptr);
