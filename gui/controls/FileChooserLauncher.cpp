@@ -2,6 +2,7 @@
 
 #include "framework/XmlDocuments.h"
 #include "gui/controls/LiftedWindow.h"
+#include "gui/controls/NativeWindows.h"
 #include "gui/controls/PseudoModalComponent.h"
 
 namespace
@@ -101,6 +102,36 @@ private:
 };
 
 //==============================================================================
+/** Looks for the desktop chooser's window, which a program of its own shows, until it is made a
+    dialog of the host's window; for a while only. */
+class FileChooserLauncher::DesktopDialogWatch : private juce::Timer
+{
+public:
+    DesktopDialogWatch (const juce::String& titleToUse, juce::Component* editor)
+        : title (titleToUse)
+        , place (editor)
+    {
+        startTimer (lookMs);
+    }
+
+private:
+    static constexpr int lookMs = 50;
+    static constexpr int maxLooks = 200; // the program may take seconds to start on a loaded machine
+
+    void timerCallback() override
+    {
+        auto* peer = place != nullptr ? place->getPeer() : nullptr;
+
+        if (peer == nullptr || ++looks > maxLooks || NativeWindows::adoptDialog (title, peer->getNativeHandle()))
+            stopTimer();
+    }
+
+    const juce::String title;
+    juce::Component::SafePointer<juce::Component> place;
+    int looks = 0;
+};
+
+//==============================================================================
 FileChooserLauncher::FileChooserLauncher() = default;
 
 FileChooserLauncher::~FileChooserLauncher()
@@ -136,6 +167,7 @@ void FileChooserLauncher::close()
 {
     // A new token first: a choice already on its way to the callback finds the old one gone.
     alive = std::make_shared<int> (0);
+    desktopDialogWatch.reset();
     chooser.reset();
     window.reset();
 }
@@ -181,8 +213,10 @@ void FileChooserLauncher::start (int flags, const juce::String& title, const juc
 void FileChooserLauncher::startPlatformDialog (int flags, const juce::String& title, const juce::File& initialFile,
                                                const juce::String& wildcard, Callback onChosen, bool mustExist)
 {
-    // The helper program's window is a top-level window of its own, which takes the keys.
+    // The helper program's window is a top-level window of its own, which takes the keys once
+    // the window manager has it in front as the host's dialog.
     chooser = std::make_unique<juce::FileChooser> (title, initialFile, wildcard, true, false, parent.getComponent());
+    desktopDialogWatch = std::make_unique<DesktopDialogWatch> (title, parent.getComponent());
 
     chooser->launchAsync (flags, [this, callback = std::move (onChosen), token = std::weak_ptr<int> (alive), mustExist] (const juce::FileChooser& fc)
                           {
@@ -195,6 +229,7 @@ void FileChooserLauncher::startPlatformDialog (int flags, const juce::String& ti
             if (token.expired())
                 return;
 
+            desktopDialogWatch.reset();
             chooser.reset();
 
             if (isChoice (file, mustExist) && callback)

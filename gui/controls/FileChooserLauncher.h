@@ -9,7 +9,8 @@
     the choice to a callback on the message thread; the callback does not run when the
     user cancels, nor after the launcher has gone or closed the chooser.
 
-    zenity or kdialog is used when installed. Else the toolkit's own chooser opens in a
+    zenity or kdialog is used when installed, its window made a dialog of the host's window
+    once it shows (NativeWindows::adoptDialog). Else the toolkit's own chooser opens in a
     top-level window of its own, centred over the parent component, which the window
     manager keeps above the host's window as one of the host's dialogs: a host keeps the
     keyboard focus on its own window and never hands it to the editor embedded in it, so a
@@ -50,6 +51,7 @@ public:
 
 private:
     class ChooserWindow;
+    class DesktopDialogWatch;
 
     void start (int flags, const juce::String& title, const juce::File& initialFile, const juce::String& wildcard,
                 Callback onChosen, bool mustExist);
@@ -58,6 +60,7 @@ private:
 
     std::unique_ptr<juce::FileChooser> chooser; // kept alive until the asynchronous dialog ends
     std::unique_ptr<ChooserWindow> window;
+    std::unique_ptr<DesktopDialogWatch> desktopDialogWatch;
     juce::Component::SafePointer<juce::Component> parent;
     std::shared_ptr<int> alive = std::make_shared<int> (0); // choices arriving later see it expired
 

@@ -6,6 +6,9 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <unistd.h>
+#include <vector>
+
 namespace
 {
 /** The toolkit's own display connection, locked for one operation; none before the toolkit has
@@ -99,6 +102,76 @@ FocusPlace focusWithin (void* nativeWindow)
 
     return FocusPlace::elsewhere;
 }
+/** The host's own top-level window around an embedded one: the outermost window the window
+    manager manages as a client (its frame around it is the window manager's), else the outermost
+    below the root. None without one. */
+Window hostWindowOf (OwnDisplay& c, void* embeddedWindow)
+{
+    const auto wmState = c.x->xInternAtom (c.display, "WM_STATE", True);
+    Window client = None, outermost = None;
+
+    auto w = (Window) (juce::pointer_sized_uint) embeddedWindow;
+
+    for (int depth = 0; w != None && depth < 64; ++depth)
+    {
+        outermost = w;
+
+        if (isClient (c, w, wmState))
+            client = w;
+
+        w = parentOf (c, w);
+    }
+
+    return client != None ? client : outermost;
+}
+
+/** Hands a property to use (its format, its data and the number of its items), when present;
+    at most maxLongs 32-bit units of it are read. */
+template <typename Use>
+void readProperty (OwnDisplay& c, Window window, const char* name, long maxLongs, Use&& use)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+
+    const auto atom = c.x->xInternAtom (c.display, name, False);
+    const auto read = c.x->xGetWindowProperty (c.display, window, atom, 0, maxLongs, False, AnyPropertyType, &type, &format, &count, &after, &data);
+
+    if (read != Success || data == nullptr)
+        return;
+
+    use (format, data, count);
+    c.x->xFree (data);
+}
+
+/** A property of 32-bit items (Xlib hands them over as longs): a window list or a number. */
+std::vector<unsigned long> readLongs (OwnDisplay& c, Window window, const char* name)
+{
+    std::vector<unsigned long> items;
+    readProperty (c, window, name, 1024, [&items] (int format, unsigned char* data, unsigned long count)
+                  {
+        if (format == 32)
+            items.assign ((unsigned long*) data, (unsigned long*) data + count); });
+    return items;
+}
+
+/** A property of UTF-8 text: a window's name. */
+juce::String readText (OwnDisplay& c, Window window, const char* name)
+{
+    juce::String text;
+    readProperty (c, window, name, 256, [&text] (int format, unsigned char* data, unsigned long count)
+                  {
+        if (format == 8)
+            text = juce::String::fromUTF8 ((const char*) data, (int) count); });
+    return text;
+}
+
+bool isChildProcess (unsigned long pid)
+{
+    const auto status = juce::File ("/proc/" + juce::String ((juce::int64) pid) + "/status").loadFileAsString();
+    return status.fromFirstOccurrenceOf ("\nPPid:", false, false).trim().getLargeIntValue() == (juce::int64) getpid();
+}
 } // namespace
 
 NativeWindows::SavedFocus NativeWindows::saveFocus()
@@ -170,24 +243,7 @@ juce::uint64 NativeWindows::setDialogOf (void* topLevelWindow, void* embeddedWin
     if (c.display == nullptr || dialog == 0 || embeddedWindow == nullptr)
         return 0;
 
-    // Up to the host's own top-level window: the outermost one the window manager manages as a
-    // client (its frame around it is the window manager's), else the outermost below the root.
-    const auto wmState = c.x->xInternAtom (c.display, "WM_STATE", True);
-    Window client = None, outermost = None;
-
-    auto w = (Window) (juce::pointer_sized_uint) embeddedWindow;
-
-    for (int depth = 0; w != None && depth < 64; ++depth)
-    {
-        outermost = w;
-
-        if (isClient (c, w, wmState))
-            client = w;
-
-        w = parentOf (c, w);
-    }
-
-    const auto host = client != None ? client : outermost;
+    const auto host = hostWindowOf (c, embeddedWindow);
 
     if (host == None)
         return 0;
@@ -195,6 +251,39 @@ juce::uint64 NativeWindows::setDialogOf (void* topLevelWindow, void* embeddedWin
     c.x->xChangeProperty (c.display, dialog, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (&host), 1);
     c.x->xFlush (c.display);
     return (juce::uint64) host;
+}
+
+bool NativeWindows::adoptDialog (const juce::String& title, void* embeddedWindow)
+{
+    OwnDisplay c;
+
+    if (c.display == nullptr || embeddedWindow == nullptr)
+        return false;
+
+    const auto root = DefaultRootWindow (c.display);
+    const auto host = hostWindowOf (c, embeddedWindow);
+    Window dialog = None;
+
+    // The window manager's list of the windows it manages; a program of ours names its process.
+    for (auto w : readLongs (c, root, "_NET_CLIENT_LIST"))
+        if (readText (c, (Window) w, "_NET_WM_NAME").startsWith (title)) // some add the program's name
+            if (const auto pid = readLongs (c, (Window) w, "_NET_WM_PID"); !pid.empty() && isChildProcess (pid[0]))
+                dialog = (Window) w;
+
+    if (host == None || dialog == None)
+        return false;
+
+    c.x->xChangeProperty (c.display, dialog, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (&host), 1);
+
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = dialog;
+    activate.xclient.message_type = c.x->xInternAtom (c.display, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2; // on the musician's behalf: a click asked for the chooser
+    c.x->xSendEvent (c.display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    c.x->xFlush (c.display);
+    return true;
 }
 
 std::optional<juce::Point<int>> NativeWindows::getScreenPosition (void* nativeWindow)
@@ -245,6 +334,11 @@ bool NativeWindows::restoreFocus (const SavedFocus&)
 juce::uint64 NativeWindows::setDialogOf (void*, void*)
 {
     return 0;
+}
+
+bool NativeWindows::adoptDialog (const juce::String&, void*)
+{
+    return false;
 }
 
 std::optional<juce::Point<int>> NativeWindows::getScreenPosition (void*)

@@ -47,6 +47,12 @@ public:
         window, or 0 when there is none. */
     static juce::uint64 setDialogOf (void* topLevelWindow, void* embeddedWindow);
 
+    /** Finds the top-level window of that title that a program started by this process shows
+        (the desktop's file chooser), makes it a dialog of the host's window around the embedded
+        window, and asks the window manager to activate it: such a program cannot be told whose
+        dialog it is, and some window managers put it behind the host's window. True once done. */
+    static bool adoptDialog (const juce::String& title, void* embeddedWindow);
+
     /** The window's origin on the screen in physical pixels, when it can be read and the
         window is viewable. */
     static std::optional<juce::Point<int>> getScreenPosition (void* nativeWindow);

@@ -321,7 +321,8 @@ void PopupMenuEx::Window::mouseDown (const juce::MouseEvent& e)
 
 //==============================================================================
 PopupMenuEx::PopupMenuComponent::PopupMenuComponent (PopupMenuEx& root)
-    : rootMenu (root)
+    : juce::ComponentMovementWatcher (this)
+    , rootMenu (root)
 {
     setVisible (false);
 }
@@ -367,6 +368,17 @@ void PopupMenuEx::PopupMenuComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == this)
         hide();
+}
+
+void PopupMenuEx::PopupMenuComponent::componentVisibilityChanged()
+{
+    // Hidden from the message loop: this comes while the editor's children are told of its
+    // leaving, and hiding reorders them.
+    if (getCoveringWindow().isVisible() && !isShowing())
+        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<PopupMenuComponent> (this)]
+                                         {
+            if (safeThis != nullptr)
+                safeThis->hide(); });
 }
 
 void PopupMenuEx::PopupMenuComponent::timerCallback()

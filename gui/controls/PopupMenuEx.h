@@ -69,7 +69,8 @@ public:
 
     /** Covers the whole editor while the menu is open and holds its windows. */
     class PopupMenuComponent : public PseudoModalComponent,
-                               private juce::Timer
+                               private juce::Timer,
+                               private juce::ComponentMovementWatcher
     {
     public:
         static constexpr int subMenuDelayMs = 100;
@@ -94,6 +95,16 @@ public:
         friend class Window;
 
         void timerCallback() override;
+
+        // A menu open when the host closes the editor goes with it, as after a click outside.
+        // Left open, it would lie over the arrow that opens it when the editor shows again, so
+        // the click meant to open it would choose its first item.
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override {}
+        void componentVisibilityChanged() override;
+
         void openMenu (PopupMenuEx* menu);
         bool closeInnermostWindow();
         void closeAllWindows();

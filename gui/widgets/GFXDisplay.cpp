@@ -4,6 +4,8 @@
 #include "gui/widgets/SkinElement.h"
 #include "gui/widgets/SkinImages.h"
 
+#include <utility>
+
 GFXDisplay::GFXDisplay (const juce::String& name)
     : juce::Component (name)
 {
@@ -162,8 +164,8 @@ void GFXDisplay::paint (juce::Graphics& g)
         const auto character = index >= 0 && index < length ? shownText[index] : (juce::juce_wchar) ' ';
         int sourceY = fontHeight * getGlyphIndex (character);
 
-        // The caret marks the character at the caret's text position.
-        if (index == caretIndex && caretAsInverseGlyph)
+        // The caret marks the character at the caret's text position; a selection, all of them.
+        if (caretAsInverseGlyph && (index == caretIndex || (wholeSelected && index >= 0 && index < length)))
             sourceY += glyphCount * fontHeight;
 
         if (sourceY + fontHeight <= fontImage.getHeight())
@@ -214,6 +216,16 @@ bool GFXDisplay::keyPressed (const juce::KeyPress& key)
     }
 
     auto edited = text;
+    const auto character = TextKeyFilter::getTypedCharacter (key);
+    const bool types = character != 0 && code >= firstASCII && code <= lastASCII;
+    const bool wasSelected = std::exchange (wholeSelected, false);
+
+    // The whole name, selected, goes with the next key that types or deletes.
+    if (wasSelected && (types || (plain && (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey))))
+    {
+        edited.clear();
+        caretPosition = 0;
+    }
 
     if (plain && code == juce::KeyPress::backspaceKey)
     {
@@ -242,10 +254,19 @@ bool GFXDisplay::keyPressed (const juce::KeyPress& key)
     {
         ++caretPosition;
     }
-    else if (const auto character = TextKeyFilter::getTypedCharacter (key); character != 0 && code >= firstASCII && code <= lastASCII)
+    else if (types)
     {
         edited = edited.substring (0, caretPosition) + juce::String::charToString (character) + edited.substring (caretPosition);
         ++caretPosition;
+    }
+    else if (key == juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0))
+    {
+        wholeSelected = edited.isNotEmpty();
+        caretPosition = edited.length();
+    }
+    else
+    {
+        wholeSelected = wasSelected; // a key that does nothing keeps the selection
     }
 
     if (edited != text)
@@ -296,6 +317,7 @@ void GFXDisplay::focusLost (FocusChangeType)
 void GFXDisplay::beginEditing()
 {
     editing = true;
+    wholeSelected = false;
     originalText = text;
     caretPosition = text.length();
     firstVisible = 0;
@@ -331,6 +353,7 @@ void GFXDisplay::finishEditing()
         return;
 
     editing = false;
+    wholeSelected = false;
     caretPosition = 0;
     firstVisible = 0;
     scrollToCaret();

@@ -13,7 +13,8 @@
     An edit starts from a click on the display only, never from focus handed back by the
     toolkit, and lifts the display into a window of its own in the same place (LiftedWindow),
     which takes the keys, until Return, Escape or a loss of focus; when the host closes or
-    hides its window meanwhile, the edit ends as a loss of focus does. */
+    hides its window meanwhile, the edit ends as a loss of focus does. Ctrl+A selects the whole
+    text, drawn in the caret's glyphs, for the next key to replace or delete. */
 class GFXDisplay : public GUIController, public juce::Component, private juce::Timer, private LiftedWindow::Client
 {
 public:
@@ -81,6 +82,7 @@ private:
     bool caretAsInverseGlyph = true;
     bool centreShortText = false;
     bool editing = false;
+    bool wholeSelected = false; // Ctrl+A: the next key that types or deletes replaces the whole text
     bool editingAllowed = true;
 
     // Set while the display moves between its panel and the desktop, when the toolkit

@@ -95,7 +95,7 @@ TEST (NameCleaning, CtrlKeysTypeNothingWhileAltGrCharactersArrive)
     // character 1, Ctrl+1 keeps its "1", Ctrl+Alt+Q is "q" with character 17. A key typed with
     // AltGr (ISO_Level3_Shift) comes with no modifier at all, with a right Alt that is no AltGr as Alt.
     const auto ctrl = juce::ModifierKeys::ctrlModifier, alt = juce::ModifierKeys::altModifier;
-    const juce::KeyPress end (juce::KeyPress::endKey), home (juce::KeyPress::homeKey), right (juce::KeyPress::rightKey), ctrlA ('a', ctrl, 1), ctrl1 ('1', ctrl, '1'),
+    const juce::KeyPress end (juce::KeyPress::endKey), home (juce::KeyPress::homeKey), right (juce::KeyPress::rightKey), backspace (juce::KeyPress::backspaceKey), ctrlA ('a', ctrl, 1), ctrl1 ('1', ctrl, '1'),
         ctrlAltQ ('q', ctrl | alt, 17), altGrAt ('@', {}, '@'), rightAltBracket ('[', alt, '['), z ('Z', {}, 'Z');
 
     auto& presetDisplay = host.widget<GFXDisplay> ("PresetNameDisplay");
@@ -137,12 +137,13 @@ TEST (NameCleaning, CtrlKeysTypeNothingWhileAltGrCharactersArrive)
     };
 
     const Row rows[] = {
-        {"preset name display", presetField, {end, ctrlA, z}, "Probe KitZ"},
-        {"preset name display", presetField, {end, ctrl1, ctrlAltQ, altGrAt, rightAltBracket}, "Probe KitZ@["},
+        {"preset name display", presetField, {end, ctrl1, ctrlAltQ, altGrAt, rightAltBracket}, "Probe Kit@["},
         // In the middle of the name a Ctrl key leaves the caret where it was.
-        {"preset name display", presetField, {home, right, right, right, ctrlA, z, ctrl1, z}, "ProZZbe KitZ@["},
-        {"pattern name display", patternField, {end, ctrlA, ctrl1, z, altGrAt}, "Probe KitZ@"},
-        // Ctrl+A keeps its command there: it selects all, so the Z replaces the name.
+        {"preset name display", presetField, {home, right, right, right, ctrlAltQ, z, ctrl1, z}, "ProZZbe Kit@["},
+        // Ctrl+A selects the whole name, which a Ctrl key that does nothing keeps and the next
+        // key that deletes or types replaces.
+        {"preset name display", presetField, {end, ctrlA, ctrl1, backspace, z}, "Z"},
+        {"pattern name display", patternField, {end, ctrlA, ctrl1, z, altGrAt}, "Z@"},
         {"preset rename field", browserField, {ctrlA, z, ctrl1, ctrlAltQ, altGrAt, rightAltBracket}, "Z@["},
     };
 

@@ -525,8 +525,14 @@ struct X11Session
         if ((modifiers & ShiftMask) != 0)
             press (XK_Shift_L, true);
 
+        if ((modifiers & ControlMask) != 0)
+            press (XK_Control_L, true);
+
         press (sym, true);
         press (sym, false);
+
+        if ((modifiers & ControlMask) != 0)
+            press (XK_Control_L, false);
 
         if ((modifiers & ShiftMask) != 0)
             press (XK_Shift_L, false);

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "../TempFolder.h"
+#include "tests/WithoutDesktopChoosers.h"
 #include "HostSessionSupport.h"
+#include "PluginCopy.h"
 #include "tests/MessagePump.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 // The real plug-in in our offline host with its editor in an X11 window, driven through XTest.
 // Runs only under with_xvfb.sh, which provides the display and names the plug-in.
@@ -79,6 +82,9 @@ struct VstHostSession : public ::testing::Test
         if (displayName == nullptr || plugin == nullptr)
             GTEST_SKIP() << "needs the display that with_xvfb.sh provides";
 
+        // The plug-in's own chooser, unless a test asks for the desktop's.
+        ownChoosers.emplace();
+
         // The host closes the editor on Escape, as the hosts that grab it do.
         x = std::make_unique<X11Session> (displayName, [this]
                                           { host.dispatch (vst::EffectOpcode::editClose); });
@@ -106,6 +112,7 @@ struct VstHostSession : public ::testing::Test
             host.dispatch (vst::EffectOpcode::editClose);
 
         host.unload();
+        ownChoosers.reset();
     }
 
     /** The skinned panel is in the library (790 x 636 and the 16-pixel status bar). */
@@ -272,6 +279,7 @@ struct VstHostSession : public ::testing::Test
         return matches (drawnDisplay (name, text, text.length())) || matches (drawnDisplay (name, text, -1));
     }
 
+    std::optional<WithoutDesktopChoosers> ownChoosers;
     std::unique_ptr<X11Session> x;
     OfflineHost host;
     int width = 0, height = 0;
@@ -1197,4 +1205,109 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
     unloadWith ({centreOf ("PresetNameDisplay")});
     ASSERT_TRUE (clickAndSeeChange (w, openBrowser, presetSave));
     unloadWith ({presetSave});
+}
+
+namespace
+{
+/** The window whose dialog the window with the focus (or an ancestor of it) is, or 0. */
+Window dialogOfFocus (X11Session& x)
+{
+    Window dialogOf = 0;
+
+    for (auto w = x.focus(); w != 0 && w != PointerRoot && XGetTransientForHint (x.display, w, &dialogOf) == 0;)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree (x.display, w, &root, &parent, &children, &count);
+        XFree (children);
+        w = parent == root ? 0 : parent;
+    }
+
+    return dialogOf;
+}
+} // namespace
+
+TEST_F (VstHostSession, AMenuGoesWithTheEditorAndItsChoiceOpensAChooserWithTheKeys)
+{
+    if (!hasSkin())
+        GTEST_SKIP() << "the panel has no skin yet";
+
+    TempFolder temp;
+    HeadlessTwin twin;
+    ASSERT_NE (twin.editor, nullptr);
+    const auto savePattern = twin.menuRow (twin.editor->getSaveMenu(), DrumMachine::savePatternsEvent, 0);
+    const auto arrow = centreOf ("PattNextButton");
+    std::optional<pulsaret_vst_test::PluginCopy> copy;
+
+    // The plug-in's own chooser, then the desktop's, in a copy of the library that looks for it.
+    for (const juce::String chooser : {"EscapedOwn", "EscapedDesktop"})
+    {
+        SCOPED_TRACE (chooser.toStdString());
+
+        if (chooser == "EscapedDesktop")
+        {
+            ownChoosers.reset();
+            ASSERT_TRUE (juce::FileChooser::isPlatformDialogAvailable()) << "no zenity: scripts/setup.sh installs it";
+            copy.emplace (pulsaret_vst_test::Settings{});
+            host.unload();
+            ASSERT_TRUE (host.load (copy->getPath().string())) << host.getError();
+            host.start (sampleRate, blockSize);
+        }
+
+        auto w = open();
+        ASSERT_NE (w, 0u);
+        settledPicture (w);
+
+        // Write mode: a click on the pattern name, which lies under the menu, would start an edit.
+        ASSERT_TRUE (clickWhenReachable (w, centreOf ("WriteButton")));
+        ASSERT_TRUE (waitFor ([&]
+                              { return frameOf (w, "WriteButton") / 2 != 0; }));
+        const auto panel = around (w, savePattern);
+
+        // The host closes the editor on Escape with the menu open, and the menu goes with it: left
+        // open over the arrow, the next click on the arrow would choose.
+        ASSERT_TRUE (clickAndSeeChange (w, arrow, savePattern, true));
+        x->key (XK_Escape);
+        ASSERT_TRUE (waitFor ([&]
+                              { return x->editorWindow() == 0; }));
+        w = open();
+        ASSERT_NE (w, 0u);
+        settledPicture (w);
+        EXPECT_EQ (differingPixels (around (w, savePattern), panel, {0, 0, 9, 9}), 0) << "a menu is left open";
+
+        // Opened again, "Save pattern" opens the chooser as a dialog of the host's window, with the keys.
+        ASSERT_TRUE (clickAndSeeChange (w, arrow, savePattern, true));
+        x->click (w, savePattern);
+        ASSERT_TRUE (waitFor ([&]
+                              { return x->focusIsElsewhere(); },
+                              10000))
+            << x->describeWindows();
+        EXPECT_TRUE (waitFor ([&]
+                              { return dialogOfFocus (*x) == x->hostWindow; }))
+            << x->describeWindows();
+        x->type (temp.file (chooser).getFullPathName());
+        x->key (XK_Return);
+
+        if (chooser == "EscapedOwn")
+            x->key (XK_Return); // ours went to the folder, and now takes the name
+
+        EXPECT_TRUE (waitFor ([&]
+                              { return temp.file (chooser + ".PXptr").existsAsFile(); },
+                              10000));
+        EXPECT_FALSE (stateOf (host).contains (chooser)) << "typed into the pattern name";
+
+        // Ctrl+A selects the whole name, which the next letter replaces.
+        ASSERT_TRUE (clickWhenReachable (w, centreOf ("PatternNameDisplay")));
+        ASSERT_TRUE (waitFor ([&]
+                              { return liftedWindowWithFocus (*x) != 0; },
+                              10000))
+            << x->describeWindows();
+        x->key (XK_a, ControlMask);
+        x->type ("Q");
+        x->key (XK_Return);
+        EXPECT_TRUE (waitFor ([&]
+                              { return stateOf (host).contains ("\"Q\""); }));
+    }
+
+    EXPECT_EQ (x->escapesTaken.load(), 2);
 }

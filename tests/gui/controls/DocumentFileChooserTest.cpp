@@ -153,11 +153,17 @@ TEST (DocumentFileChooser, AsksBeforeReplacingAndReportsFailure)
     EXPECT_EQ (files.getNotice()->getMessage(), "\"Groove.PXptr\" could not be loaded.");
 }
 
+#include "tests/WithoutDesktopChoosers.h"
+#include "tests/X11TestHost.h"
+
 // Needs a display, as the one below.
 TEST (FileChooserOnScreen, OwnLoadChooserHandsOnOnlyARegularFile)
 {
-    if (std::getenv ("PULSARET_EDITOR_DISPLAY") == nullptr || juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "no display, or zenity or kdialog is installed";
+    if (std::getenv ("PULSARET_EDITOR_DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs the display that with_xvfb.sh provides";
+
+    const WithoutDesktopChoosers ownChooser;
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "the toolkit would run a desktop chooser";
 
     TempFolder temp;
     ASSERT_EQ (::mkfifo (temp.file ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
@@ -182,15 +188,16 @@ TEST (FileChooserOnScreen, OwnLoadChooserHandsOnOnlyARegularFile)
     }
 }
 
-#include "tests/X11TestHost.h"
-
 // Needs a real display: run by the gui_display_on_screen test under Xvfb, skipped otherwise.
 TEST (FileChooserOnScreen, OwnChooserIsADialogOfTheHostWindowTakesTheKeysAndGoesWithItsOwner)
 {
     const char* displayName = std::getenv ("PULSARET_EDITOR_DISPLAY");
 
-    if (displayName == nullptr || juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "no display, or zenity or kdialog is installed";
+    if (displayName == nullptr)
+        GTEST_SKIP() << "needs the display that with_xvfb.sh provides";
+
+    const WithoutDesktopChoosers ownChooser;
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "the toolkit would run a desktop chooser";
 
     X11Host host (displayName);
     ASSERT_NE (host.display, nullptr);
