@@ -1,5 +1,7 @@
 #include "vst/SharedMessageThread.h"
 
+#include "gui/controls/NativeWindows.h"
+
 // For the display connection's event queue and its errors (below).
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,19 +70,18 @@ void wakeForQueuedWindowEvents()
     x->xFlush (display);
 }
 
-/** Xlib's error handler is the process's. An error on the toolkit's own connection (a window that the host
-    destroyed while the editor still used it) is ours to ignore, as JUCE does only in applications of its own:
-    a host's handler may end the process on it, and Xlib's default one does. Any other error goes on to the
-    handler that was there before. Set while instances live, through Xlib loaded at run time as JUCE loads it. */
+/** Xlib's error handler is the process's. An error on a connection of the plug-in's, the toolkit's or a watch's
+    (a window that the host destroyed while the editor still used it), is ours to ignore, as JUCE does only in
+    applications of its own: a host's handler may end the process on it, and Xlib's default one does. Any other
+    error goes on to the handler that was there before. Set while instances live, through Xlib loaded at run time
+    as JUCE loads it. */
 void* xlib = nullptr;
 XErrorHandler (*setErrorHandler) (XErrorHandler) = nullptr;
 XErrorHandler previousErrorHandler = nullptr; // Xlib's default one when none was set
 
 int handleError (::Display* display, XErrorEvent* error)
 {
-    auto* windows = juce::XWindowSystem::getInstanceWithoutCreating();
-
-    if (windows != nullptr && windows->getDisplay() == display)
+    if (NativeWindows::isOwnConnection (display))
         return 0;
 
     return previousErrorHandler != nullptr ? previousErrorHandler (display, error) : 0;

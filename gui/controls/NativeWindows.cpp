@@ -6,19 +6,28 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <atomic>
 #include <unistd.h>
 #include <vector>
 
 namespace
 {
+/** A display connection and the run-time bindings of Xlib to ask on it. */
+struct XConnection
+{
+    ::Display* display = nullptr;
+    juce::X11Symbols* x = nullptr;
+};
+
 /** The toolkit's own display connection, locked for one operation; none before the toolkit has
     made a window, and then there is nothing of ours to ask about. A connection of our own for each
     question would reach the server dozens of times a second while a window is lifted. An error on it
-    (a window that vanished meanwhile) goes to the handler that the plug-in keeps for its connection. */
-class OwnDisplay
+    (a window that vanished meanwhile) goes to the handler that the plug-in keeps for its connections. */
+class ToolkitDisplay : public XConnection
 {
 public:
-    OwnDisplay()
+    ToolkitDisplay()
     {
         if (auto* windows = juce::XWindowSystem::getInstanceWithoutCreating(); windows != nullptr && windows->getDisplay() != nullptr)
         {
@@ -27,15 +36,14 @@ public:
         }
     }
 
-    ::Display* display = nullptr;
-    juce::X11Symbols* x = nullptr;
-
 private:
     juce::XWindowSystemUtilities::ScopedXLock lock;
 };
 
+constexpr int maxDepth = 64; // windows nested deeper than this are no window tree a desktop makes
+
 /** The window's parent, or None for a top-level window (or one that is gone). */
-Window parentOf (OwnDisplay& c, Window window)
+Window parentOf (const XConnection& c, Window window)
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -49,14 +57,71 @@ Window parentOf (OwnDisplay& c, Window window)
     return parent == root ? None : parent;
 }
 
-bool isMappedWithAncestors (OwnDisplay& c, Window window)
+bool isMappedWithAncestors (const XConnection& c, Window window)
 {
     XWindowAttributes attributes{};
     return c.x->xGetWindowAttributes (c.display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+/** True when the focus is on the window or on one of its descendants. */
+bool focusIsWithin (const XConnection& c, Window window)
+{
+    Window focus = 0;
+    int revertTo = 0;
+    c.x->xGetInputFocus (c.display, &focus, &revertTo);
+
+    // Walk up from the focused window: it may be a child that an embedding protocol focused.
+    for (int depth = 0; focus != None && focus != PointerRoot && depth < maxDepth; ++depth)
+    {
+        if (focus == window)
+            return true;
+
+        focus = parentOf (c, focus);
+    }
+
+    return false;
+}
+
+/** The connections our watches opened, read by the error handler on any thread: a slot is null
+    while free. A watch finds none free only when something opens them without end. */
+std::atomic<::Display*> watchConnections[64];
+
+::Display* openConnection()
+{
+    juce::String name;
+
+    if (ToolkitDisplay c; c.display != nullptr)
+        name = DisplayString (c.display);
+    else
+        return nullptr;
+
+    auto* x = juce::X11Symbols::getInstance();
+    auto* display = x->xOpenDisplay (name.toRawUTF8());
+
+    if (display == nullptr)
+        return nullptr;
+
+    for (auto& slot : watchConnections)
+        if (::Display* free = nullptr; slot.compare_exchange_strong (free, display))
+            return display;
+
+    x->xCloseDisplay (display);
+    return nullptr;
+}
+
+void closeConnection (::Display* display)
+{
+    if (auto* x = juce::X11Symbols::getInstanceWithoutCreating())
+        x->xCloseDisplay (display);
+
+    // Ours until it has closed: closing asks the server once more.
+    for (auto& slot : watchConnections)
+        if (auto* own = display; slot.compare_exchange_strong (own, nullptr))
+            break;
+}
+
 /** True when the window manager manages the window as a client (it carries WM_STATE). */
-bool isClient (OwnDisplay& c, Window window, Atom wmState)
+bool isClient (ToolkitDisplay& c, Window window, Atom wmState)
 {
     Atom type = None;
     int format = 0;
@@ -72,47 +137,17 @@ bool isClient (OwnDisplay& c, Window window, Atom wmState)
     return type != None;
 }
 
-enum class FocusPlace
-{
-    unknown,
-    within,
-    elsewhere
-};
-
-FocusPlace focusWithin (void* nativeWindow)
-{
-    const auto window = (Window) (juce::pointer_sized_uint) nativeWindow;
-    OwnDisplay c;
-
-    if (c.display == nullptr || window == 0)
-        return FocusPlace::unknown;
-
-    Window focus = 0;
-    int revertTo = 0;
-    c.x->xGetInputFocus (c.display, &focus, &revertTo);
-
-    // Walk up from the focused window: it may be a child that an embedding protocol focused.
-    for (int depth = 0; focus != None && focus != PointerRoot && depth < 64; ++depth)
-    {
-        if (focus == window)
-            return FocusPlace::within;
-
-        focus = parentOf (c, focus);
-    }
-
-    return FocusPlace::elsewhere;
-}
 /** The host's own top-level window around an embedded one: the outermost window the window
     manager manages as a client (its frame around it is the window manager's), else the outermost
     below the root. None without one. */
-Window hostWindowOf (OwnDisplay& c, void* embeddedWindow)
+Window hostWindowOf (ToolkitDisplay& c, void* embeddedWindow)
 {
     const auto wmState = c.x->xInternAtom (c.display, "WM_STATE", True);
     Window client = None, outermost = None;
 
     auto w = (Window) (juce::pointer_sized_uint) embeddedWindow;
 
-    for (int depth = 0; w != None && depth < 64; ++depth)
+    for (int depth = 0; w != None && depth < maxDepth; ++depth)
     {
         outermost = w;
 
@@ -128,7 +163,7 @@ Window hostWindowOf (OwnDisplay& c, void* embeddedWindow)
 /** Hands a property to use (its format, its data and the number of its items), when present;
     at most maxLongs 32-bit units of it are read. */
 template <typename Use>
-void readProperty (OwnDisplay& c, Window window, const char* name, long maxLongs, Use&& use)
+void readProperty (ToolkitDisplay& c, Window window, const char* name, long maxLongs, Use&& use)
 {
     Atom type = None;
     int format = 0;
@@ -146,7 +181,7 @@ void readProperty (OwnDisplay& c, Window window, const char* name, long maxLongs
 }
 
 /** A property of 32-bit items (Xlib hands them over as longs): a window list or a number. */
-std::vector<unsigned long> readLongs (OwnDisplay& c, Window window, const char* name)
+std::vector<unsigned long> readLongs (ToolkitDisplay& c, Window window, const char* name)
 {
     std::vector<unsigned long> items;
     readProperty (c, window, name, 1024, [&items] (int format, unsigned char* data, unsigned long count)
@@ -157,7 +192,7 @@ std::vector<unsigned long> readLongs (OwnDisplay& c, Window window, const char* 
 }
 
 /** A property of UTF-8 text: a window's name. */
-juce::String readText (OwnDisplay& c, Window window, const char* name)
+juce::String readText (ToolkitDisplay& c, Window window, const char* name)
 {
     juce::String text;
     readProperty (c, window, name, 256, [&text] (int format, unsigned char* data, unsigned long count)
@@ -176,7 +211,7 @@ bool isChildProcess (unsigned long pid)
 
 NativeWindows::SavedFocus NativeWindows::saveFocus()
 {
-    OwnDisplay c;
+    ToolkitDisplay c;
 
     if (c.display == nullptr)
         return {};
@@ -204,18 +239,19 @@ NativeWindows::SavedFocus NativeWindows::saveFocus()
 
 bool NativeWindows::isFocusWithin (void* nativeWindow)
 {
-    return focusWithin (nativeWindow) == FocusPlace::within;
+    ToolkitDisplay c;
+    return c.display != nullptr && nativeWindow != nullptr && focusIsWithin (c, (Window) (juce::pointer_sized_uint) nativeWindow);
 }
 
 bool NativeWindows::isViewable (void* nativeWindow)
 {
-    OwnDisplay c;
+    ToolkitDisplay c;
     return c.display != nullptr && nativeWindow != nullptr && isMappedWithAncestors (c, (Window) (juce::pointer_sized_uint) nativeWindow);
 }
 
 bool NativeWindows::restoreFocus (const SavedFocus& saved)
 {
-    OwnDisplay c;
+    ToolkitDisplay c;
 
     if (!saved.valid || saved.numWindows <= 0 || c.display == nullptr)
         return false;
@@ -238,7 +274,7 @@ bool NativeWindows::restoreFocus (const SavedFocus& saved)
 juce::uint64 NativeWindows::setDialogOf (void* topLevelWindow, void* embeddedWindow)
 {
     const auto dialog = (Window) (juce::pointer_sized_uint) topLevelWindow;
-    OwnDisplay c;
+    ToolkitDisplay c;
 
     if (c.display == nullptr || dialog == 0 || embeddedWindow == nullptr)
         return 0;
@@ -255,7 +291,7 @@ juce::uint64 NativeWindows::setDialogOf (void* topLevelWindow, void* embeddedWin
 
 bool NativeWindows::adoptDialog (const juce::String& title, void* embeddedWindow)
 {
-    OwnDisplay c;
+    ToolkitDisplay c;
 
     if (c.display == nullptr || embeddedWindow == nullptr)
         return false;
@@ -289,7 +325,7 @@ bool NativeWindows::adoptDialog (const juce::String& title, void* embeddedWindow
 std::optional<juce::Point<int>> NativeWindows::getScreenPosition (void* nativeWindow)
 {
     const auto window = (Window) (juce::pointer_sized_uint) nativeWindow;
-    OwnDisplay c;
+    ToolkitDisplay c;
 
     if (c.display == nullptr || window == 0)
         return {};
@@ -307,6 +343,196 @@ std::optional<juce::Point<int>> NativeWindows::getScreenPosition (void* nativeWi
         return {};
 
     return juce::Point<int> (x, y);
+}
+
+bool NativeWindows::isOwnConnection (void* display)
+{
+    if (display == nullptr)
+        return false;
+
+    if (auto* windows = juce::XWindowSystem::getInstanceWithoutCreating(); windows != nullptr && windows->getDisplay() == display)
+        return true;
+
+    for (auto& slot : watchConnections)
+        if (slot.load() == display)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+struct NativeWindows::Watch::Hearing
+{
+    explicit Hearing (::Display* displayToUse)
+        : display (displayToUse)
+    {
+    }
+
+    ~Hearing() { closeConnection (display); }
+
+    XConnection connection() const { return {display, juce::X11Symbols::getInstanceWithoutCreating()}; }
+
+    /** Everything Xlib has read or can read now, in order. The watch may go in any call told. */
+    void hear()
+    {
+        for (auto c = connection(); !stopped && c.x != nullptr && c.x->xPending (display) > 0;)
+        {
+            XEvent e{};
+            c.x->xNextEvent (display, &e);
+            handle (c, e);
+        }
+    }
+
+    void handle (const XConnection& c, const XEvent& e)
+    {
+        const auto w = e.xany.window;
+        const bool inChain = !e.xany.send_event && std::find (chain.begin(), chain.end(), w) != chain.end();
+
+        if ((e.type == UnmapNotify || e.type == DestroyNotify) && inChain && seenViewable && e.xany.serial >= viewableSince)
+            onHidden();
+        else if (e.type == MapNotify && inChain && !seenViewable)
+            look (c);
+        else if (e.type == ReparentNotify && inChain)
+            selectChain (c); // the window or one it lies in moved to another parent: a new line of them
+        else if ((e.type == FocusIn || e.type == FocusOut) && w == focusWindow && e.xany.serial >= focusSince)
+            focusChanged (e.xfocus);
+    }
+
+    long maskOf (Window w) const
+    {
+        return (std::find (chain.begin(), chain.end(), w) != chain.end() ? StructureNotifyMask : NoEventMask) | (w == focusWindow ? FocusChangeMask : NoEventMask);
+    }
+
+    /** Hears the window and each window it lies in below the root: any of them unmapped hides it. */
+    void selectChain (const XConnection& c)
+    {
+        chain.clear();
+
+        for (auto w = window; w != None && (int) chain.size() < maxDepth; w = parentOf (c, w))
+        {
+            chain.push_back (w);
+            c.x->xSelectInput (display, w, maskOf (w));
+        }
+    }
+
+    /** Whether the window is viewable now; events that came before the answer, it has seen. */
+    void look (const XConnection& c)
+    {
+        const auto serial = NextRequest (display);
+
+        if (isMappedWithAncestors (c, window))
+        {
+            seenViewable = true;
+            viewableSince = serial;
+        }
+    }
+
+    void focusChanged (const XFocusChangeEvent& f)
+    {
+        // A keyboard grab (a key that the host grabbed, held down; a window manager's switcher) moves
+        // no focus. The focus nowhere, or following the pointer, is not in the window; from the
+        // window to one inside it, it stays there.
+        if (f.mode == NotifyGrab || f.mode == NotifyUngrab || f.detail == NotifyPointer || f.detail == NotifyPointerRoot || f.detail == NotifyDetailNone)
+            return;
+
+        if (const bool within = f.type == FocusIn || f.detail == NotifyInferior; within != focusWithin)
+        {
+            focusWithin = within;
+
+            if (onFocus)
+                onFocus (within);
+        }
+    }
+
+    ::Display* const display;
+    Window window = None, focusWindow = None;
+    std::vector<Window> chain; // the window and the windows it lies in, nearest first
+    std::function<void()> onHidden;
+    std::function<void (bool)> onFocus;
+    bool seenViewable = false;
+    unsigned long viewableSince = 0; // the request that saw it viewable: later events are news
+    unsigned long focusSince = 0;    // the request that saw where the focus was
+    bool focusWithin = false;
+    bool stopped = false; // the watch went: nothing more is told
+    bool served = false;  // the message loop reads the connection
+};
+
+NativeWindows::Watch::Watch (void* nativeWindow, std::function<void()> onHidden)
+{
+    // Looked at before anything else: a hide between now and the first event heard is one.
+    const bool viewableBefore = isViewable (nativeWindow);
+    auto* display = nativeWindow != nullptr ? openConnection() : nullptr;
+
+    if (display == nullptr)
+        return;
+
+    auto h = std::make_shared<Hearing> (display);
+    hearing = h;
+    const auto c = h->connection();
+    h->window = (Window) (juce::pointer_sized_uint) nativeWindow;
+    h->onHidden = std::move (onHidden);
+    h->selectChain (c);
+    h->look (c);
+
+    if (viewableBefore)
+    {
+        if (!h->seenViewable)
+            h->onHidden();
+
+        h->seenViewable = true;
+        h->viewableSince = 0;
+    }
+
+    // The loop reads the connection once its socket has data; what Xlib has read already, it
+    // would not see: heard at once.
+    juce::LinuxEventLoop::registerFdCallback (ConnectionNumber (display), [weak = std::weak_ptr<Hearing> (h)] (int)
+                                              {
+        if (auto held = weak.lock())
+            held->hear(); });
+    h->served = true;
+    h->hear();
+}
+
+NativeWindows::Watch::~Watch()
+{
+    if (hearing == nullptr)
+        return;
+
+    // A call already taken from the loop finds the connection still open, and tells nothing; the
+    // connection closes with the last hold on it.
+    hearing->stopped = true;
+
+    if (hearing->served)
+        juce::LinuxEventLoop::unregisterFdCallback (ConnectionNumber (hearing->display));
+}
+
+void NativeWindows::Watch::hearFocus (void* focusWindow, std::function<void (bool)> onFocus)
+{
+    if (auto h = hearing; h != nullptr && focusWindow != nullptr)
+    {
+        const auto c = h->connection();
+        h->focusWindow = (Window) (juce::pointer_sized_uint) focusWindow;
+        h->onFocus = std::move (onFocus);
+        c.x->xSelectInput (h->display, h->focusWindow, h->maskOf (h->focusWindow));
+        h->focusSince = NextRequest (h->display);
+        h->focusWithin = focusIsWithin (c, h->focusWindow);
+
+        if (h->focusWithin)
+            h->onFocus (true);
+
+        h->hear();
+    }
+}
+
+void NativeWindows::Watch::catchUp()
+{
+    if (auto h = hearing; h != nullptr && !h->stopped)
+    {
+        if (auto* x = juce::X11Symbols::getInstanceWithoutCreating())
+            x->xSync (h->display, False);
+
+        h->hear();
+    }
 }
 
 #else
@@ -345,5 +571,19 @@ std::optional<juce::Point<int>> NativeWindows::getScreenPosition (void*)
 {
     return {};
 }
+
+bool NativeWindows::isOwnConnection (void*)
+{
+    return false;
+}
+
+struct NativeWindows::Watch::Hearing
+{
+};
+
+NativeWindows::Watch::Watch (void*, std::function<void()>) {}
+NativeWindows::Watch::~Watch() = default;
+void NativeWindows::Watch::hearFocus (void*, std::function<void (bool)>) {}
+void NativeWindows::Watch::catchUp() {}
 
 #endif
