@@ -1,10 +1,8 @@
 #include "gui/controls/PlaceWatch.h"
 
-#include "gui/controls/NativeWindows.h"
-
 namespace
 {
-constexpr int lookMs = 100; // a hidden editor's windows go within a tenth of a second
+constexpr int lookWhileMs = 500; // only lets go of a connection that nothing needs any more
 } // namespace
 
 PlaceWatch::PlaceWatch (juce::Component& place, Callback onGoneToUse, Callback onMovedToUse, std::function<bool()> lookWhileToUse)
@@ -16,13 +14,27 @@ PlaceWatch::PlaceWatch (juce::Component& place, Callback onGoneToUse, Callback o
     if (auto* peer = place.getPeer())
     {
         peerId = peer->getUniqueID();
-        nativeWindow = peer->getNativeHandle();
-        seenViewable = NativeWindows::isViewable (nativeWindow);
-        startTimer (lookMs);
+        nativeWatch = std::make_unique<NativeWindows::Watch> (peer->getNativeHandle(), [this]
+                                                              { tellGone(); });
+
+        if (lookWhile)
+            startTimer (lookWhileMs);
     }
 }
 
 PlaceWatch::~PlaceWatch() = default;
+
+void PlaceWatch::hearFocusOf (void* nativeWindow, std::function<void (bool)> onFocus)
+{
+    if (nativeWatch != nullptr)
+        nativeWatch->hearFocus (nativeWindow, std::move (onFocus));
+}
+
+void PlaceWatch::catchUp()
+{
+    if (nativeWatch != nullptr)
+        nativeWatch->catchUp();
+}
 
 void PlaceWatch::componentMovedOrResized (bool, bool)
 {
@@ -47,16 +59,11 @@ void PlaceWatch::componentVisibilityChanged()
 
 void PlaceWatch::timerCallback()
 {
-    if (lookWhile && !lookWhile())
+    if (!lookWhile())
     {
         stopTimer();
-        return;
+        nativeWatch.reset();
     }
-
-    if (NativeWindows::isViewable (nativeWindow))
-        seenViewable = true;
-    else if (seenViewable)
-        tellGone();
 }
 
 void PlaceWatch::tellGone()
@@ -65,7 +72,6 @@ void PlaceWatch::tellGone()
         return;
 
     told = true;
-    stopTimer();
 
     // From the message loop: the toolkit is still inside its own calls here.
     juce::MessageManager::callAsync ([token = std::weak_ptr<int> (alive), call = onGone]

@@ -1,5 +1,6 @@
 #include "gui/controls/PopupMenuEx.h"
 #include "gui/EmbeddedFonts.h"
+#include "gui/controls/PlaceWatch.h"
 #include "gui/controls/ToolkitDrawing.h"
 #include "gui/controls/ToolkitLookAndFeelMethods.h"
 
@@ -321,8 +322,7 @@ void PopupMenuEx::Window::mouseDown (const juce::MouseEvent& e)
 
 //==============================================================================
 PopupMenuEx::PopupMenuComponent::PopupMenuComponent (PopupMenuEx& root)
-    : juce::ComponentMovementWatcher (this)
-    , rootMenu (root)
+    : rootMenu (root)
 {
     setVisible (false);
 }
@@ -353,9 +353,17 @@ void PopupMenuEx::PopupMenuComponent::shownStateChanged()
     currentMenu = nullptr;
 
     if (!isShown())
+    {
+        editorWatch.reset();
         field.reset();
+    }
     else
     {
+        // The host closing or hiding the editor closes the menu, as a click outside does. Left
+        // open, it would lie over the arrow that opens it when the editor shows again, so the
+        // click meant to open it would choose its first item.
+        editorWatch = std::make_unique<PlaceWatch> (*this, [this]
+                                                    { hide(); });
         pendingMenu = &rootMenu;
         nextPosition = getStoredPosition();
 
@@ -368,17 +376,6 @@ void PopupMenuEx::PopupMenuComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (e.eventComponent == this)
         hide();
-}
-
-void PopupMenuEx::PopupMenuComponent::componentVisibilityChanged()
-{
-    // Hidden from the message loop: this comes while the editor's children are told of its
-    // leaving, and hiding reorders them.
-    if (getCoveringWindow().isVisible() && !isShowing())
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<PopupMenuComponent> (this)]
-                                         {
-            if (safeThis != nullptr)
-                safeThis->hide(); });
 }
 
 void PopupMenuEx::PopupMenuComponent::timerCallback()

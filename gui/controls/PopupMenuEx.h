@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class PlaceWatch;
+
 /** The toolkit's popup menu: a model of items, optionally with sub-menus, shown
     pseudo-modally over the editor with one window per open menu level. */
 class PopupMenuEx
@@ -69,8 +71,7 @@ public:
 
     /** Covers the whole editor while the menu is open and holds its windows. */
     class PopupMenuComponent : public PseudoModalComponent,
-                               private juce::Timer,
-                               private juce::ComponentMovementWatcher
+                               private juce::Timer
     {
     public:
         static constexpr int subMenuDelayMs = 100;
@@ -95,16 +96,6 @@ public:
         friend class Window;
 
         void timerCallback() override;
-
-        // A menu open when the host closes the editor goes with it, as after a click outside.
-        // Left open, it would lie over the arrow that opens it when the editor shows again, so
-        // the click meant to open it would choose its first item.
-        using juce::ComponentMovementWatcher::componentMovedOrResized;
-        using juce::ComponentMovementWatcher::componentVisibilityChanged;
-        void componentMovedOrResized (bool, bool) override {}
-        void componentPeerChanged() override {}
-        void componentVisibilityChanged() override;
-
         void openMenu (PopupMenuEx* menu);
         bool closeInnermostWindow();
         void closeAllWindows();
@@ -116,6 +107,7 @@ public:
         PopupMenuEx* currentMenu = nullptr;
         juce::Point<int> nextPosition;
         std::optional<juce::Rectangle<int>> field; // the field the root opens below, in our frame
+        std::unique_ptr<PlaceWatch> editorWatch;   // while open
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupMenuComponent)
     };

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -139,6 +140,18 @@ inline int shownFrame (const SkinWidget& w, const juce::Image& window, const juc
 
 using testsupport::waitFor;
 
+/** How many sockets this process holds open: its connections to the X server among them. */
+inline int openSockets()
+{
+    int sockets = 0;
+    std::error_code error;
+
+    for (const auto& fd : std::filesystem::directory_iterator ("/proc/self/fd", error))
+        sockets += std::filesystem::read_symlink (fd.path(), error).string().rfind ("socket:", 0) == 0 ? 1 : 0;
+
+    return sockets;
+}
+
 /** True when the window is the ancestor or one of its descendants. */
 inline bool isWithin (Display* display, Window w, Window ancestor)
 {
@@ -236,13 +249,11 @@ struct X11Session
     }
 
     /** Unmaps the host's window with the editor left in it, as hosts do that hide the editor
-        instead of closing it, and keeps it hidden for a musician's moment: what lies inside the
-        editor unseen (a question, a notice) goes meanwhile. True when it no longer shows. */
+        instead of closing it. True when it no longer shows. */
     bool hide() const
     {
         XUnmapWindow (display, hostWindow);
         XSync (display, False);
-        std::this_thread::sleep_for (std::chrono::seconds (1));
         return !isViewable (hostWindow);
     }
 

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "HostSessionSupport.h"
 
 #include <chrono>
 #include <thread>
@@ -139,7 +138,7 @@ TEST (VstEditorWindow, AHostWithoutAnErrorHandlerLivesThroughItsWindowDestroyedB
     // In a process of its own (this program run again up to here), which sets no error handler either:
     // Xlib's default one ends it on any error, and is the process's again once the plug-in has gone.
     GTEST_FLAG_SET (death_test_style, "threadsafe");
-    const auto hostDestroyingItsWindow = [&]
+    const auto hostDestroyingItsWindow = [&] (bool menuOpening)
     {
         const auto xlibDefault = XSetErrorHandler (nullptr);
         Display* display = XOpenDisplay (displayName);
@@ -150,16 +149,42 @@ TEST (VstEditorWindow, AHostWithoutAnErrorHandlerLivesThroughItsWindowDestroyedB
         host.load (plugin);
         host.start (48000.0, 512);
         host.dispatch (vst::EffectOpcode::editOpen, 0, 0, reinterpret_cast<void*> ((uintptr_t) window));
+        const auto editor = waitForMappedChild (display, window, true).window;
 
-        if (waitForMappedChild (display, window, true).window == 0)
+        if (editor == 0)
             std::_Exit (2); // no editor in the window: nothing to see
+
+        // A Ctrl+click on a pattern arrow reaches the plug-in after its window went: the menu it
+        // opens watches gone windows, on a connection of its own.
+        const auto sockets = hostsession::openSockets();
+        const auto control = XKeysymToKeycode (display, XK_Control_L);
+        const auto arrow = hostsession::readSkin()["PattNextButton"].bounds.getCentre();
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, editor, DefaultRootWindow (display), arrow.x, arrow.y, &x, &y, &child);
+
+        if (menuOpening)
+        {
+            XTestFakeKeyEvent (display, control, True, CurrentTime);
+            XTestFakeMotionEvent (display, DefaultScreen (display), x, y, CurrentTime);
+            XTestFakeButtonEvent (display, 1, True, CurrentTime);
+            XTestFakeButtonEvent (display, 1, False, CurrentTime);
+            XTestFakeKeyEvent (display, control, False, CurrentTime);
+        }
 
         XDestroyWindow (display, window);
         XSync (display, False);
+
+        if (menuOpening && !testsupport::waitFor ([&]
+                                                  { return hostsession::openSockets() > sockets; }))
+            std::_Exit (4); // no menu watched the window
+
         host.getChunk(); // once the plug-in's message thread has come round
         host.dispatch (vst::EffectOpcode::editClose);
         host.unload();
         std::_Exit (XSetErrorHandler (nullptr) == xlibDefault ? 0 : 3);
     };
-    EXPECT_EXIT (hostDestroyingItsWindow(), ::testing::ExitedWithCode (0), "");
+
+    for (const bool menuOpening : {false, true})
+        EXPECT_EXIT (hostDestroyingItsWindow (menuOpening), ::testing::ExitedWithCode (0), "") << (menuOpening ? "with a menu opening" : "");
 }

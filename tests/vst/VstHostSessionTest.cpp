@@ -628,16 +628,6 @@ TEST_F (VstHostSession, OptionsOpenOverThePanelAndTheDrumMapChooserNeverBlocks)
     const auto startPosition = audio.position.load();
     auto look = x->capture (w, width, height);
     int changes = 0;
-    const auto openSockets = [] // the process's connections to the X server among them
-    {
-        int sockets = 0;
-        std::error_code error;
-
-        for (const auto& fd : std::filesystem::directory_iterator ("/proc/self/fd", error))
-            sockets += std::filesystem::read_symlink (fd.path(), error).string().rfind ("socket:", 0) == 0 ? 1 : 0;
-
-        return sockets;
-    };
     const auto socketsBefore = openSockets();
     auto mostSockets = socketsBefore;
     std::atomic<bool> watching{true};
@@ -1095,12 +1085,12 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
 
     EXPECT_EQ (failures, 0);
 
-    // The host ends the editor while a window is lifted over it: by closing it, and by hiding it
-    // as hosts do that never close an editor (its window unmapped, the editor kept, the same
-    // window mapped again later). A name edit of each kind ends as on a loss of focus, the typed
-    // text counted; a chooser goes as if cancelled, and so do its question about replacing a file
-    // and its notice of a failure; nothing of ours stays on the desktop. Shown again, the panel
-    // is as it was, and takes the first click.
+    // The host ends the editor while a window is lifted over it, or a menu is open: by closing
+    // it, and by hiding it as hosts do that never close an editor (its window unmapped, the editor
+    // kept, the same window mapped again later; here at once). A name edit of each kind ends as on
+    // a loss of focus, the typed text counted; a chooser goes as if cancelled, and so do its
+    // question about replacing a file and its notice of a failure; a menu closes; nothing of ours
+    // stays on the desktop. Shown again, the panel is as it was, and takes the first click.
     const auto extension = twin.plugin->getPresetFileExtension();
     const auto unsaved = temp.file ("Unsaved" + extension), existing = temp.file ("Existing" + extension);
     ASSERT_TRUE (existing.replaceWithText ("kept"));
@@ -1109,14 +1099,16 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
     {
         juce::String display; // a name display edited, or none
         juce::Point<int> at;
-        juce::String path; // typed into a chooser and chosen, unless it is the unsaved one
+        juce::String path;                      // typed into a chooser and chosen, unless it is the unsaved one
+        std::optional<juce::Point<int>> menuAt; // a row of the menu that a Ctrl+click at the point opens
     } lifts[] = {
-        {"PresetNameDisplay", centreOf ("PresetNameDisplay"), {}},
-        {"PatternNameDisplay", centreOf ("PatternNameDisplay"), {}},
-        {{}, presetRows.back(), {}}, // selected by the last rename
-        {{}, presetSave, unsaved.getFullPathName()},
-        {{}, presetSave, existing.getFullPathName()},
-        {{}, presetSave, temp.file ("Folder").getFullPathName()}, // a folder of the name: "could not be saved"
+        {"PresetNameDisplay", centreOf ("PresetNameDisplay"), {}, {}},
+        {"PatternNameDisplay", centreOf ("PatternNameDisplay"), {}, {}},
+        {{}, centreOf ("PattNextButton"), {}, twin.menuRow (twin.editor->getSaveMenu(), DrumMachine::savePatternsEvent, 0)},
+        {{}, presetRows.back(), {}, {}}, // selected by the last rename
+        {{}, presetSave, unsaved.getFullPathName(), {}},
+        {{}, presetSave, existing.getFullPathName(), {}},
+        {{}, presetSave, temp.file ("Folder").getFullPathName(), {}}, // a folder of the name: "could not be saved"
     };
     const auto panelArea = juce::Rectangle<int> (0, 0, width, height);
 
@@ -1124,27 +1116,33 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
         for (const auto& lift : lifts)
         {
             SCOPED_TRACE ((juce::String (hiding ? "hidden, " : "closed, ") + lift.at.toString() + " " + lift.path).toStdString());
+            const bool inBrowser = lift.display.isEmpty() && !lift.menuAt.has_value();
 
-            if (lift.display.isEmpty() != browserShown)
+            if (inBrowser != browserShown)
             {
                 ASSERT_TRUE (clickAndSeeChange (w, browserShown ? closeBrowser : openBrowser, presetSave));
             }
 
-            browserShown = lift.display.isEmpty();
+            browserShown = inBrowser;
             const auto before = settledPicture (w);
+            const auto menuArea = lift.menuAt.has_value() ? juce::Rectangle<int> (9, 9).withCentre (*lift.menuAt) : juce::Rectangle<int>();
             ASSERT_TRUE (waitFor ([&]
                                   { return x->reachesHost (w, lift.at); }));
 
-            if (lift.at == presetRows.back())
+            if (lift.menuAt.has_value())
+            {
+                ASSERT_TRUE (clickAndSeeChange (w, lift.at, *lift.menuAt, true));
+            }
+            else if (lift.at == presetRows.back())
                 x->doubleClick (w, lift.at);
             else
                 x->click (w, lift.at);
 
-            ASSERT_TRUE (waitFor ([&]
-                                  { return liftedWindowWithFocus (*x) != 0; },
-                                  10000))
+            ASSERT_TRUE (lift.menuAt.has_value() || waitFor ([&]
+                                                             { return liftedWindowWithFocus (*x) != 0; },
+                                                             10000))
                 << x->describeWindows();
-            const juce::String name = "H" + juce::String (++renamed);
+            const juce::String name = lift.menuAt.has_value() ? juce::String() : "H" + juce::String (++renamed);
 
             for (int i = 0; i < (lift.display.isEmpty() ? 0 : 12); ++i)
                 x->key (XK_BackSpace);
@@ -1164,16 +1162,20 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
                     << "the question or the notice dims the editor";
             }
 
-            ASSERT_TRUE (hiding ? x->hide() : close());
+            ASSERT_TRUE (hiding ? x->hide() && x->show() : close());
             EXPECT_TRUE (waitFor ([&]
                                   { return x->dialogs (true).empty(); }))
                 << x->describeWindows();
-            EXPECT_TRUE (lift.path.isNotEmpty() || waitFor ([&]
+            EXPECT_TRUE (lift.path.isNotEmpty() || name.isEmpty() || waitFor ([&]
                                                             { return stateOf (host).contains (name + "\""); }))
                 << "the typed text was committed";
-            w = hiding ? (x->show() ? w : 0) : open();
+            w = hiding ? w : open();
             ASSERT_NE (w, 0u);
-            EXPECT_LT (differingPixels (before, settledPicture (w), panelArea), width * height / 50) << "the panel as it was, nothing over it";
+            EXPECT_TRUE (waitFor ([&]
+                                  {
+                                      const auto shown = settledPicture (w);
+                                      return differingPixels (before, shown, panelArea) < width * height / 50 && differingPixels (before, shown, menuArea) == 0; }))
+                << "the panel as it was, nothing over it";
         }
 
     EXPECT_FALSE (unsaved.exists());
