@@ -78,16 +78,20 @@ void LiftedWindow::lift (juce::Component& placeToUse, std::optional<juce::Rectan
         hostWindow = NativeWindows::setDialogOf (window.getWindowHandle(), placeWindow);
     }
 
-    const auto over = getScreenArea (placeToUse, area.value_or (placeToUse.getLocalBounds()));
-    window.setBounds (area.has_value() ? over : window.getBounds().withCentre (over.getCentre()));
-    window.setVisible (true);
-
     // The host closing or hiding the place's window ends the lift as a close of the editor does.
+    // The window's focus is heard before it shows: the window manager may give it at once.
     placeWatch = std::make_unique<PlaceWatch> (
         placeToUse, [this]
         { tellSoon (true); },
         [this]
         { followPlace(); });
+    placeWatch->hearFocusOf (window.getWindowHandle(), [this] (bool within)
+                             { focusHeard (within); });
+
+    const auto over = getScreenArea (placeToUse, area.value_or (placeToUse.getLocalBounds()));
+    window.setBounds (area.has_value() ? over : window.getBounds().withCentre (over.getCentre()));
+    window.setVisible (true);
+
     juce::Desktop::getInstance().addGlobalMouseListener (this);
 
     if (auto* top = placeToUse.getTopLevelComponent(); top != &window && keySource == nullptr)
@@ -206,7 +210,14 @@ void LiftedWindow::askForFocus()
 {
     // The window system gives no focus to a window before the window manager has mapped it: the
     // asks count from then on.
-    if (asks >= asksOfFocus || (asks > 0 && ticks - lastAsk < ticksPerAsk) || !window.isShowing() || !NativeWindows::isViewable (window.getWindowHandle()))
+    if (hadFocus || asks >= asksOfFocus || (asks > 0 && ticks - lastAsk < ticksPerAsk) || !window.isShowing() || !NativeWindows::isViewable (window.getWindowHandle()))
+        return;
+
+    // Whatever the focus did up to now first: a focus had and taken again meanwhile is asked no more.
+    if (placeWatch != nullptr)
+        placeWatch->catchUp();
+
+    if (!lifted || hadFocus || asks >= asksOfFocus)
         return;
 
     ++asks;
@@ -221,10 +232,40 @@ void LiftedWindow::askForFocus()
         peer->grabFocus();
 
     keyTarget().grabKeyboardFocus();
+}
 
-    // From here on, the focus anywhere else means someone took it.
-    if (hasNativeFocus())
+void LiftedWindow::focusHeard (bool within)
+{
+    if (!lifted)
+        return;
+
+    if (within)
+    {
+        // Given by the window manager rather than asked for: the keys go to the target too, while
+        // the window still has the focus (asking for the keys asks for that focus again).
+        if (!hadFocus && hasNativeFocus())
+            keyTarget().grabKeyboardFocus();
+
         hadFocus = true;
+        return;
+    }
+
+    if (!hadFocus)
+        return;
+
+    // The toolkit misses the loss when the focus leaves before it has read that the window got it;
+    // and the host may hand the focus on without a word.
+    hadFocus = false;
+
+    if (isHostHandingFocusOn())
+    {
+        asks = 0;
+    }
+    else
+    {
+        asks = asksOfFocus; // gone for good: asked for no more
+        tellSoon (false);
+    }
 }
 
 void LiftedWindow::followPlace()
@@ -240,34 +281,6 @@ void LiftedWindow::timerCallback()
 
     if (ticks % ticksPerFollow == 0)
         followPlace();
-
-    if (hasNativeFocus())
-    {
-        // Given by the window manager rather than asked for: the keys go to the target too.
-        if (!hadFocus)
-            keyTarget().grabKeyboardFocus();
-
-        hadFocus = true;
-        return;
-    }
-
-    if (hadFocus)
-    {
-        // The toolkit misses the loss when the focus leaves before it has read that the window
-        // got it; and the host may hand the focus on without a word.
-        hadFocus = false;
-
-        if (isHostHandingFocusOn())
-        {
-            asks = 0;
-        }
-        else
-        {
-            asks = asksOfFocus; // gone for good: asked for no more
-            tellSoon (false);
-            return;
-        }
-    }
 
     askForFocus();
 }

@@ -16,6 +16,10 @@ class PlaceWatch;
     a window that it does not manage. So the window is a managed one, without decoration,
     and a dialog of the host's top-level window: the window manager keeps it above that
     window and lets it have the focus, which it asks for a few times in its first second shown.
+    That the window got the focus, and lost it, it hears from the window system's own events
+    (PlaceWatch) in the order they came: the toolkit, which asks where the focus is when it reads
+    them, misses a focus had and taken back before the message thread ran, and the window would
+    then go on asking for it, pulling it back from a musician who went elsewhere.
     Focus that the host hands to the editor's own window meanwhile, while the pointer rests
     on the lifted window, is taken back: the musician went nowhere; and the keys typed into
     the editor's window until then are passed on to the lifted one.
@@ -84,6 +88,7 @@ private:
     void timerCallback() override;
     juce::Component& keyTarget() const noexcept; // the focus target, or the window
     void askForFocus();
+    void focusHeard (bool within);
     void followPlace();
     bool isHostHandingFocusOn() const;
     void tellSoon (bool placeGone);
@@ -103,7 +108,7 @@ private:
     int zOrder = -1; // among the place's children, before lifting; -1: not one of them
     bool lifted = false;
     bool lookAndFeelLent = false; // the place's, set on the window while it is out of the tree
-    bool hadFocus = false; // the window has had the window system's focus since it last asked
+    bool hadFocus = false; // the window has had the window system's focus, as heard, and not lost it
     int ticks = 0;
     int asks = 0;    // for the focus, since it was lifted or last lost it to the host's hand-on
     int lastAsk = 0; // the tick of the last ask

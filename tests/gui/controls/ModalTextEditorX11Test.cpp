@@ -15,6 +15,7 @@ const int returnKeyCode = juce::KeyPress::returnKey;
 const int escapeKeyCode = juce::KeyPress::escapeKey;
 } // namespace
 
+#include "tests/WaitFor.h"
 #include "tests/X11TestHost.h"
 
 namespace
@@ -140,11 +141,17 @@ TEST (ModalTextEditorInX11, LiftsOutOfAnEmbeddedWindowAndGivesTheFocusBack)
     EXPECT_TRUE (waitFor ([&]
                           { return host.focus() == host.window; }));
 
-    // The host takes the focus back (a click in its own window, away from the edit): the edit
-    // ends as committed.
+    // The lifted window gets the focus and the host takes it back (a click in its own window,
+    // away from the edit), both before the message thread has run at all: the toolkit, which asks
+    // where the focus is when it reads the event, never sees it, yet the edit ends as committed,
+    // and the focus is not asked back.
     owner.log.clear();
-    ASSERT_TRUE (openEditor());
+    label.showEditor();
+    lifted = (Window) editor->getWindowHandle();
+    ASSERT_TRUE (testsupport::waitFor ([&]
+                                       { return host.isViewable (lifted); }));
     editor->insertTextAtCaret ("Soul");
+    XSetInputFocus (host.display, lifted, RevertToParent, CurrentTime);
     XWarpPointer (host.display, None, host.window, 0, 0, 0, 0, 400, 250);
     XSetInputFocus (host.display, host.window, RevertToParent, CurrentTime);
     XSync (host.display, False);
