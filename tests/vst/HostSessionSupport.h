@@ -238,13 +238,15 @@ struct X11Session
         return XGetWindowAttributes (display, w, &a) != 0 && a.map_state == IsViewable;
     }
 
-    /** Maps the host's window again, as a host shows its plug-in window; true once it shows. */
+    /** Maps the host's window again, as a host shows its plug-in window; true once it shows and the
+        window manager's focus has reached the editor, as a musician sees it come back before clicking. */
     bool show() const
     {
+        const int handedOn = focusHandedOn;
         XMapRaised (display, hostWindow);
         XSync (display, False);
-        return waitFor ([this]
-                        { return isViewable (hostWindow); },
+        return waitFor ([&]
+                        { return isViewable (hostWindow) && focusHandedOn > handedOn; },
                         10000);
     }
 

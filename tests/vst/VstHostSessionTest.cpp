@@ -1143,14 +1143,19 @@ TEST_F (VstHostSession, EveryNameEditTakesTheKeysAndEndsWithTheEditor)
                                                              10000))
                 << x->describeWindows();
             const juce::String name = lift.menuAt.has_value() ? juce::String() : "H" + juce::String (++renamed);
+            const auto renameField = lift.at == presetRows.back() ? liftedWindowWithFocus (*x) : 0;
+            const auto untyped = renameField != 0 ? x->capture (renameField, 60, 12) : juce::Image();
 
             for (int i = 0; i < (lift.display.isEmpty() ? 0 : 12); ++i)
                 x->key (XK_BackSpace);
 
+            // The musician sees what was typed before the host ends the editor.
             x->type (lift.path.isEmpty() ? name : lift.path);
-            ASSERT_TRUE (lift.display.isEmpty() || waitFor ([&]
-                                                            { return showsEdit (w, lift.display, name); }))
-                << "the lifted display shows what was typed";
+            ASSERT_TRUE (lift.display.isEmpty() ? renameField == 0 || waitFor ([&]
+                                                                               { return differingPixels (untyped, x->capture (renameField, 60, 12), {0, 0, 60, 12}) > 0; })
+                                                : waitFor ([&]
+                                                           { return showsEdit (w, lift.display, name); }))
+                << "the lifted name shows what was typed";
 
             if (lift.path.isNotEmpty() && lift.path != unsaved.getFullPathName())
             {
