@@ -454,7 +454,6 @@ struct NativeWindows::Watch::Hearing
     unsigned long focusSince = 0;    // the request that saw where the focus was
     bool focusWithin = false;
     bool stopped = false; // the watch went: nothing more is told
-    bool served = false;  // the message loop reads the connection
 };
 
 NativeWindows::Watch::Watch (void* nativeWindow, std::function<void()> onHidden)
@@ -489,7 +488,6 @@ NativeWindows::Watch::Watch (void* nativeWindow, std::function<void()> onHidden)
                                               {
         if (auto held = weak.lock())
             held->hear(); });
-    h->served = true;
     h->hear();
 }
 
@@ -502,8 +500,7 @@ NativeWindows::Watch::~Watch()
     // connection closes with the last hold on it.
     hearing->stopped = true;
 
-    if (hearing->served)
-        juce::LinuxEventLoop::unregisterFdCallback (ConnectionNumber (hearing->display));
+    juce::LinuxEventLoop::unregisterFdCallback (ConnectionNumber (hearing->display));
 }
 
 void NativeWindows::Watch::hearFocus (void* focusWindow, std::function<void (bool)> onFocus)
